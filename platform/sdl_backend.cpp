@@ -1,0 +1,143 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <iostream>
+
+#include "platform/shift_jis.h"
+
+namespace platform {
+namespace {
+
+class SdlWindow final : public Window {
+public:
+    SdlWindow(const WindowDescription& description, SDL_Window* native)
+        : Window(description.procedure), native_(native) {}
+    ~SdlWindow() override { closeNative(); }
+
+    SDL_Window* native() const { return native_; }
+
+    void setTitle(std::string_view shiftJisTitle) override {
+        if (native_) SDL_SetWindowTitle(native_, shiftJisToUtf8Lossy(shiftJisTitle).c_str());
+    }
+
+    void setMode(bool fullScreen, int32_t, int32_t, int32_t width, int32_t height) override {
+        if (!native_) return;
+        // The window manager places a window; the engine's own position only matters on the
+        // original desktop, where the outer corner went to the screen origin.
+        SDL_SetWindowFullscreen(native_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullScreen) SDL_SetWindowSize(native_, width, height);
+    }
+
+    void setVisible(bool visible) override {
+        if (!native_) return;
+        visible ? SDL_ShowWindow(native_) : SDL_HideWindow(native_);
+    }
+
+    bool isMinimised() override { return native_ && (SDL_GetWindowFlags(native_) & SDL_WINDOW_MINIMIZED); }
+    bool isActive() override { return native_ && active_; }
+
+protected:
+    void collectEvents() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) translate(event);
+    }
+
+    void applyCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    void closeNative() override {
+        if (native_) SDL_DestroyWindow(native_);
+        native_ = nullptr;
+    }
+
+private:
+    void translate(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: post({MessageType::Close}); break;
+            case SDL_WINDOWEVENT: translateWindowEvent(event.window); break;
+            case SDL_MOUSEMOTION:
+                post({MessageType::MouseMove, 0, makeLParam(event.motion.x, event.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: translateButton(event.button); break;
+            default: break;
+        }
+    }
+
+    void translateWindowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_CLOSE: post({MessageType::Close}); break;
+            case SDL_WINDOWEVENT_MOVED: post({MessageType::Move, 0, makeLParam(event.data1, event.data2)}); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                post({MessageType::Size, 0, makeLParam(event.data1, event.data2)});
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: post({MessageType::Paint}); break;
+            case SDL_WINDOWEVENT_LEAVE: post({MessageType::NcMouseMove}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                active_ = true;
+                post({MessageType::ActivateApp, 1});
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                active_ = false;
+                post({MessageType::ActivateApp, 0});
+                break;
+            default: break;
+        }
+    }
+
+    void translateButton(const SDL_MouseButtonEvent& event) {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        MessageType type;
+        if (event.button == SDL_BUTTON_LEFT) {
+            type = down ? MessageType::LButtonDown : MessageType::LButtonUp;
+        } else if (event.button == SDL_BUTTON_RIGHT) {
+            type = down ? MessageType::RButtonDown : MessageType::RButtonUp;
+        } else {
+            return;
+        }
+        post({type, 0, makeLParam(event.x, event.y)});
+    }
+
+    SDL_Window* native_;
+    // A window that has just been shown is the active one, as on the original desktop; a desktop
+    // without a window manager may never send a focus event.
+    bool active_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(std::unique_ptr<Clock> clock, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(clock)));
+}
+
+SdlBackend::~SdlBackend() { SDL_Quit(); }
+
+std::unique_ptr<Window> SdlBackend::createWindow(const WindowDescription& description) {
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (description.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* native = SDL_CreateWindow(shiftJisToUtf8Lossy(description.title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, description.width, description.height, flags);
+    if (!native) return nullptr;
+    auto window = std::make_unique<SdlWindow>(description, native);
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    SDL_GetWindowPosition(native, &x, &y);
+    window->sendMessage({MessageType::Size, 0, makeLParam(width, height)});
+    window->sendMessage({MessageType::Move, 0, makeLParam(x, y)});
+    return window;
+}
+
+void SdlBackend::showMessageBox(Window* owner, std::string_view caption, std::string_view text) {
+    SDL_Window* parent = owner ? static_cast<SdlWindow*>(owner)->native() : nullptr;
+    const std::string captionText(caption), bodyText(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, captionText.c_str(), bodyText.c_str(), parent) != 0) {
+        // No desktop to show it on (for example SDL's offscreen driver): the player still learns why.
+        std::cerr << "message box: " << captionText << ": " << bodyText << std::endl;
+    }
+}
+
+}  // namespace platform

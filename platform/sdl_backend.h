@@ -1,0 +1,27 @@
+#pragma once
+// The SDL2 backend: a real desktop window, its events turned into the engine's messages, system
+// message boxes. Full screen uses the desktop's own mode (never a mode switch).
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class SdlBackend final : public Backend {
+public:
+    // Starts SDL's video; on failure returns null and sets `error`.
+    static std::unique_ptr<SdlBackend> create(std::unique_ptr<Clock> clock, std::string& error);
+    ~SdlBackend() override;
+
+    Clock& clock() override { return *clock_; }
+    std::unique_ptr<Window> createWindow(const WindowDescription& description) override;
+    void showMessageBox(Window* owner, std::string_view caption, std::string_view text) override;
+
+private:
+    explicit SdlBackend(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
+    std::unique_ptr<Clock> clock_;
+};
+
+}  // namespace platform
