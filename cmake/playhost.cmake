@@ -17,6 +17,7 @@ if(PLAYHOST_FUZZ)
 endif()
 
 find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
 include(GoogleTest)
 
 # playhost_library(NAME SOURCES... [LIBS ...]): the library of one subsystem folder.
@@ -29,14 +30,21 @@ function(playhost_library name)
     endif()
 endfunction()
 
-# playhost_test(NAME SOURCES... [LIBS ...]): a GoogleTest executable whose tests CTest lists one by one.
-# Tests run with the test's source folder as working directory, so fixtures are found by relative path.
+# playhost_test(NAME SOURCES... [LIBS ...] [RESOURCE_LOCK lock]): a GoogleTest executable whose tests
+# CTest lists one by one. Tests run with the test's source folder as working directory, so fixtures
+# are found by relative path. Tests that share a RESOURCE_LOCK (such as the single-instance key of a
+# running game) never run at the same time.
 function(playhost_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+    if(ARG_RESOURCE_LOCK)
+        gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+            PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    else()
+        gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 # playhost_fuzzer(NAME SOURCE file [LIBS ...] CORPUS dir): a libFuzzer target, and a test that runs it

@@ -1,0 +1,239 @@
+#include "app/gx_app_2.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <system_error>
+
+#include "platform/game_files.h"
+
+namespace app {
+
+using platform::Message;
+using platform::MessageType;
+
+namespace {
+
+constexpr char kBanner[] = "DADI-ZAZADUV 1.00 07/06/12 Update";
+constexpr uint32_t kWhite = 0x00FFFFFF;
+// Vertical field of view (20 degrees in radians), aspect, near and far plane of the projection.
+constexpr float kFieldOfView = 0.3490658f, kAspect = 0.75f, kNearPlane = 1.0f, kFarPlane = 1000.0f;
+
+std::string currentFolder() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+}  // namespace
+
+GX_APP_2::GX_APP_2(platform::Backend& backend, Subsystems subsystems)
+    : GX_APP(backend), subsystems_(std::move(subsystems)) {}
+
+void GX_APP_2::initMembers() {
+    banner.fill(0);
+    std::strncpy(banner.data(), kBanner, banner.size() - 1);
+    display.reset();
+    sound.reset();
+    music.reset();
+    padLibrary.unload();
+    padReader = nullptr;
+    diagnosticsFlag = 0;
+    mouseX = mouseY = 0;
+    leftButton = rightButton = 0;
+    cursorShown = 0;
+    input.reset();
+    // Floating-point exceptions are masked by default on this platform: arithmetic on bad values
+    // yields infinities and NaNs instead of faults, as the engine expects.
+}
+
+void GX_APP_2::startUp() {
+    baseFolder = currentFolder() + "/";
+
+    display = subsystems_.makeDisplay();
+    display->prepare(colourDepth);
+    display->setWindow(window.get(), fullScreen != 1, clientWidth, clientHeight);
+    display->setAlphaFlag(true);
+    if (display->hasDevice3D()) display->applyAlphaState();
+
+    applyWindowMode(false);
+    window->showCursor(cursorShown != 0);
+
+    if (!display->createDisplay() || !display->okFlag()) {
+        if (!display->windowed()) display->flipToGdi();
+        backend.showMessageBox(window.get(), "エラー", "DirectDrawの初期化に失敗しました。");
+        running = 0;
+        return;
+    }
+
+    // The loading screen.
+    display->beginFrame();
+    display->setFont(20, 0, 400);
+    display->putText(-1, {0, 0, 640, 480}, "-Now Loading-", kWhite);
+    display->setFont(14, 0, 400);
+    const auto bannerLength = static_cast<int32_t>(std::strlen(banner.data()));
+    display->putText(-1, {640 - 7 * bannerLength, 460, 640, 480}, banner.data(), kWhite);
+    display->present(true);
+
+    display->setProjection(kFieldOfView, kAspect, kNearPlane, kFarPlane);
+
+    sound = subsystems_.makeSound();
+    sound->initialise();
+    sound->setWaveFolder((baseFolder + "wave\\").substr(0, 256));
+
+    music = subsystems_.makeMusic();
+    std::string musicError;
+    if (!music->initialise(*sound, baseFolder + "midi", musicError)) display->showError(musicError, "DirectMusic Error!");
+
+    if (usePad != 0 && padLibrary.load("input.so")) {
+        padReader = reinterpret_cast<PadReader>(padLibrary.symbol("GetInput"));
+    }
+
+    input = subsystems_.makeInput();
+    try {
+        samplingThread = std::thread([this] {
+            input->samplingLoop([this] { return running != 0; });
+            samplingDone_ = true;
+        });
+    } catch (const std::system_error&) {
+        display->showError("スレッドが生成できませんでした。", "初期化失敗");
+        running = 0;
+    }
+    input->readAssignments();
+}
+
+bool GX_APP_2::mainLoop() {
+    if (!running) return false;
+
+    fillTexture = display->findOrLoadTexture("system\\texure\\fill.bmp");
+    display->setRampTexture(fillTexture);
+
+    vsyncFlag = 1;
+    configure();
+
+    timeBank = 20;
+    tickTime = now();
+    {
+        std::lock_guard lock(inputLock);
+        tickTime = now();
+        input->resetRing(tickTime);
+    }
+    input->setPaused(false);
+    gameStart();
+
+    while (running) {
+        if (window->isMinimised() || !window->isActive()) {
+            pumpMessage();  // inactive time is not caught up: neither the bank nor the tick time moves
+        } else {
+            frameStep();
+        }
+    }
+
+    input->setPaused(true);
+    if (music->playing()) music->stop();
+    gameEnd();
+    return true;
+}
+
+void GX_APP_2::frameStep() {
+    logicDuration = now();  // the frame's start, until the logic has run
+    runLogicTicks();
+    logicDuration = now() - logicDuration;
+    if (!running) return;
+
+    if (display->beginFrame()) drawFrame();
+    timeBank += logicDuration;
+
+    if (tickLimit != 0 && ticksRun >= tickLimit) running = 0;
+}
+
+void GX_APP_2::runLogicTicks() {
+    std::lock_guard lock(inputLock);
+    input->beginTicks();
+    while (timeBank >= kTickMs && (tickLimit == 0 || ticksRun < tickLimit)) {
+        input->takeTickState();
+        logicTick();
+        ++ticksRun;
+        input->advanceReadPosition(tickTime);
+        timeBank -= kTickMs;
+        tickTime += kTickMs;
+        music->tick();
+    }
+    input->endTicks();
+    tickTime = now();
+}
+
+void GX_APP_2::drawFrame() {
+    drawStart = now();
+    if (display->hasDepthBuffer()) display->clearDepth();
+    display->beginScene();
+    display->setView(cameraPosition, lookAtPoint, {0.0f, 1.0f, 0.0f});
+    drawScene();
+    display->endScene();
+    drawOverlay();
+    display->present(vsyncFlag != 0);
+    pumpMessage();
+    while (now() - drawStart + logicDuration < kMinimumFrameMs) pumpMessage();
+    timeBank += now() - drawStart;
+}
+
+void GX_APP_2::shutDown() {
+    window->setVisible(false);
+    pumpMessage();
+
+    platform::removeGameFile(baseFolder + "wave\\temp.wav");
+    platform::removeGameFile(baseFolder + "midi\\temp.mid");
+
+    if (samplingThread.joinable()) {
+        // The thread ends by itself once the running flag is clear; time must pass for it to notice.
+        while (!samplingDone_) backend.clock().sleepMs(1);
+        samplingThread.join();
+    }
+
+    display.reset();
+    sound.reset();
+    music.reset();
+    padLibrary.unload();
+    padReader = nullptr;
+}
+
+bool GX_APP_2::onMessage(const Message& message) {
+    switch (message.type) {
+        case MessageType::Destroy:
+            running = 0;
+            window->postQuitMessage(0);
+            return true;
+        case MessageType::Paint:
+            if (display && display->windowed()) display->present(true);
+            return true;
+        case MessageType::ActivateApp: return true;
+        case MessageType::NcMouseMove:
+            if (!cursorShown) {
+                window->showCursor(true);
+                cursorShown = 1;
+            }
+            return true;
+        case MessageType::MouseMove:
+            mouseX = platform::lParamX(message.lParam);
+            mouseY = platform::lParamY(message.lParam);
+            if (cursorShown) {
+                window->showCursor(false);
+                cursorShown = 0;
+            }
+            return true;
+        case MessageType::LButtonDown:
+        case MessageType::RButtonDown:
+        case MessageType::LButtonUp:
+        case MessageType::RButtonUp: {
+            mouseX = platform::lParamX(message.lParam);
+            mouseY = platform::lParamY(message.lParam);
+            const uint8_t down = message.type == MessageType::LButtonDown || message.type == MessageType::RButtonDown;
+            const bool left = message.type == MessageType::LButtonDown || message.type == MessageType::LButtonUp;
+            (left ? leftButton : rightButton) = down;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+// GX_APP_2: start-up, the fixed-tick frame loop with its pacing, the mouse, the input lock and
+// shutdown. Game logic runs in ticks of 50 ms of active time, caught up after slow frames; a drawn
+// frame lasts at least 30 ms. Derived classes fill the game slots (start, tick, scene, overlay,
+// configure, end).
+
+#include <array>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/gx_app.h"
+#include "app/pad_state.h"
+#include "app/subsystems.h"
+#include "platform/shared_library.h"
+
+namespace app {
+
+constexpr uint32_t kTickMs = 50;
+constexpr uint32_t kMinimumFrameMs = 30;
+
+class GX_APP_2 : public GX_APP {
+public:
+    GX_APP_2(platform::Backend& backend, Subsystems subsystems);
+
+    void initMembers() override;
+    void startUp() override;
+    bool mainLoop() override;
+    void shutDown() override;
+    bool onMessage(const platform::Message& message) override;
+
+    // Slot 10: the game begins (after the first ring reset).
+    virtual void gameStart() {}
+    // Slot 11: one logic tick.
+    virtual void logicTick() {}
+    // Slot 12: the 3D scene of a drawn frame.
+    virtual void drawScene() {}
+    // Slot 13: what is drawn over the 3D scene.
+    virtual void drawOverlay() {}
+    // Slot 14: runs once before the first frame.
+    virtual void configure() {}
+    // Slot 15: the game ends (after the last frame).
+    virtual void gameEnd() {}
+    // Slot 16: nothing calls it.
+    virtual void spareHook() {}
+
+    // Members, in declaration order.
+    std::array<char, 60> banner{};
+    std::unique_ptr<DisplayDevice> display;
+    std::unique_ptr<SoundDevice> sound;
+    std::unique_ptr<MusicDevice> music;
+    platform::SharedLibrary padLibrary;
+    PadReader padReader = nullptr;
+    std::string baseFolder;  // the game folder, ending in '/'
+    uint8_t diagnosticsFlag = 0;
+    uint8_t colourDepth = 16;
+    uint8_t usePad = 0;
+    uint8_t vsyncFlag = 0;
+    Vector3 cameraPosition{};
+    Vector3 lookAtPoint{};
+    uint32_t drawStart = 0;
+    uint32_t timeBank = 0;
+    uint32_t logicDuration = 0;
+    int32_t mouseX = 0, mouseY = 0;
+    uint8_t leftButton = 0, rightButton = 0;
+    uint8_t cursorShown = 0;
+    std::unique_ptr<InputSampler> input;
+    std::thread samplingThread;
+    uint32_t tickTime = 0;
+    std::mutex inputLock;
+    int32_t fillTexture = -1;
+
+    // Ends the run once the frame in which this many logic ticks have run is drawn; 0 = never.
+    uint32_t tickLimit = 0;
+    uint32_t ticksRun = 0;
+
+private:
+    void frameStep();
+    void runLogicTicks();
+    void drawFrame();
+    uint32_t now() { return backend.clock().nowMs(); }
+
+    Subsystems subsystems_;
+    std::atomic<bool> samplingDone_{false};
+};
+
+}  // namespace app

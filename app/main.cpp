@@ -1,0 +1,77 @@
+// playhost: runs a game folder made for the original engine.
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/empty_subsystems.h"
+#include "app/options.h"
+#include "app/process.h"
+#include "platform/headless_backend.h"
+#include "platform/sdl_backend.h"
+
+namespace {
+
+constexpr char kVersion[] = "playhost 0.1.0";
+
+int fail(const std::string& message, int code) {
+    std::cerr << "playhost: " << message << std::endl;
+    return code;
+}
+
+// Options whose subsystems this build does not have yet.
+std::string unavailableOption(const app::Options& options) {
+    if (!options.screenshots.empty()) return "--screenshot needs the display, which this build does not have yet";
+    if (!options.recordAudio.empty()) return "--record-audio needs the sound mixer, which this build does not have yet";
+    if (!options.soundFont.empty()) return "--soundfont needs the music player, which this build does not have yet";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<app::Options> options = app::parseOptions(argc, argv, error);
+    if (!options) return fail(error + " (see playhost --help)", 2);
+    if (options->help) {
+        std::cout << app::kUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << kVersion << std::endl;
+        return 0;
+    }
+    if (const std::string missing = unavailableOption(*options); !missing.empty()) return fail(missing, 2);
+    if (!options->inputFile.empty() && !options->headless) return fail("--input needs --headless", 2);
+
+    platform::ScriptedInput input;
+    if (!options->inputFile.empty()) {
+        std::ifstream file(options->inputFile);
+        if (!file) return fail("cannot read the input file " + options->inputFile, 2);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::optional<platform::ScriptedInput> parsed = platform::parseScriptedInput(text.str(), error);
+        if (!parsed) return fail(options->inputFile + ": " + error, 2);
+        input = std::move(*parsed);
+    }
+
+    std::unique_ptr<platform::Clock> clock;
+    if (options->virtualClock) {
+        clock = std::make_unique<platform::VirtualClock>();
+    } else {
+        clock = std::make_unique<platform::RealClock>();
+    }
+
+    std::unique_ptr<platform::Backend> backend;
+    if (options->headless) {
+        backend = std::make_unique<platform::HeadlessBackend>(std::move(clock), std::move(input), std::cerr);
+    } else {
+        backend = platform::SdlBackend::create(std::move(clock), error);
+        if (!backend) return fail("cannot open a window (" + error + "); --headless runs without one", 1);
+    }
+
+    const app::ProcessSetup setup{options->gameFolder, options->ticks};
+    const int exitCode = app::runProcess(*backend, app::emptySubsystems(*backend), setup, error);
+    if (exitCode < 0) return fail(error, 1);
+    return exitCode;
+}
