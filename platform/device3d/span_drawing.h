@@ -1,0 +1,55 @@
+#pragma once
+// Drawing one horizontal run of pixels of a triangle. Each combination of texture addressing, depth
+// test and blend has its own span function, chosen once per draw call, so the per-pixel loop never
+// branches on device state.
+
+#include <cstdint>
+
+#include "platform/device3d/device3d.h"
+
+namespace platform {
+
+// An attribute as a plane over the screen: value (x, y) = atOrigin + perX × (x − originX) + perY ×
+// (y − originY), the origin being the triangle's first vertex.
+struct AttributePlane {
+    float atOrigin = 0, perX = 0, perY = 0;
+
+    float at(float dx, float dy) const { return atOrigin + perX * dx + perY * dy; }
+};
+
+struct TriangleGradients {
+    float originX = 0, originY = 0;
+    AttributePlane z, rhw, uOverW, vOverW, red, green, blue, alpha;
+};
+
+enum class TextureMode { None, WrapPowerOfTwo, Wrap, Clamp };
+enum class BlendMode { Replace, AlphaBlend, Additive, Multiply, OtherFactors };
+
+struct DrawContext;
+using SpanFunction = void (*)(const DrawContext& context, const TriangleGradients& gradients, int y, int xBegin,
+                              int xEnd);
+
+// Everything a span needs, fixed for one draw call.
+struct DrawContext {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;
+    float* depth = nullptr;
+    int depthPitch = 0;
+    // Pixels drawn: clipLeft ≤ x < clipRight, clipTop ≤ y < clipBottom.
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+
+    const uint32_t* texels = nullptr;
+    int textureWidth = 1, textureHeight = 1;
+    int textureWidthShift = 0;  // log2 of the width for power-of-two wrapping
+
+    int alphaReference = -1;  // drawn when alpha > alphaReference; −1 lets every pixel through
+    BlendFactor sourceFactor = BlendFactor::One;
+    BlendFactor destinationFactor = BlendFactor::Zero;
+    CullMode cull = CullMode::CounterClockwise;
+
+    SpanFunction drawSpan = nullptr;
+};
+
+SpanFunction selectSpanFunction(TextureMode texture, bool depthTest, BlendMode blend);
+
+}  // namespace platform

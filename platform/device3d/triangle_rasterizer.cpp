@@ -1,0 +1,165 @@
+#include "platform/device3d/triangle_rasterizer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/device3d/saturate.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kSubpixelBits = 4;
+constexpr int64_t kSubpixels = 1 << kSubpixelBits;
+// Snapped coordinates stay within ±2^20 pixels, so every product below fits in 64 bits.
+constexpr float kCoordinateLimit = 1048576.0f;
+
+struct SnappedPoint {
+    int64_t x, y;  // 1/16 pixel
+};
+
+SnappedPoint snap(const RasterVertex& v) {
+    auto toSubpixels = [](float f) {
+        return static_cast<int64_t>(
+            saturatedFloor(std::min(kCoordinateLimit, std::max(-kCoordinateLimit, f)) * kSubpixels + 0.5f));
+    };
+    return {toSubpixels(v.x), toSubpixels(v.y)};
+}
+
+int64_t floorDivide(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return q;
+}
+
+int64_t ceilDivide(int64_t n, int64_t d) {
+    return -floorDivide(-n, d);
+}
+
+// The first pixel column at or right of an edge, row by row, in exact integer steps. The edge runs
+// from its upper end (xa, ya) down to (xb, yb); at the centre of row Y it lies at
+// x = (xa·dy + (16·Y − ya)·dx) / (16·dy) pixels, kept as quotient and remainder.
+class EdgeWalker {
+public:
+    EdgeWalker(SnappedPoint top, SnappedPoint bottom, int firstRow) {
+        const int64_t dx = bottom.x - top.x, dy = bottom.y - top.y;
+        denominator_ = kSubpixels * dy;
+        const int64_t numerator = top.x * dy + (kSubpixels * firstRow - top.y) * dx;
+        quotient_ = floorDivide(numerator, denominator_);
+        remainder_ = numerator - quotient_ * denominator_;
+        const int64_t step = kSubpixels * dx;
+        quotientStep_ = floorDivide(step, denominator_);
+        remainderStep_ = step - quotientStep_ * denominator_;
+    }
+
+    // ceil of the edge's x on the current row.
+    int64_t column() const { return quotient_ + (remainder_ > 0 ? 1 : 0); }
+
+    void nextRow() {
+        quotient_ += quotientStep_;
+        remainder_ += remainderStep_;
+        if (remainder_ >= denominator_) {
+            remainder_ -= denominator_;
+            ++quotient_;
+        }
+    }
+
+private:
+    int64_t denominator_, quotient_, remainder_, quotientStep_, remainderStep_;
+};
+
+// Signed double area; positive when the triangle runs clockwise on the screen (y grows downward).
+int64_t screenArea(SnappedPoint a, SnappedPoint b, SnappedPoint c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+bool culled(CullMode cull, int64_t area) {
+    if (area == 0) return true;
+    if (cull == CullMode::Clockwise) return area > 0;
+    if (cull == CullMode::CounterClockwise) return area < 0;
+    return false;
+}
+
+AttributePlane planeOf(float a0, float a1, float a2, float x1, float y1, float x2, float y2, float inverseArea) {
+    // x1, y1, x2, y2 are the second and third vertex relative to the first.
+    const float d1 = a1 - a0, d2 = a2 - a0;
+    return {a0, (d1 * y2 - d2 * y1) * inverseArea, (d2 * x1 - d1 * x2) * inverseArea};
+}
+
+TriangleGradients gradientsOf(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, SnappedPoint pa,
+                              SnappedPoint pb, SnappedPoint pc, int64_t area) {
+    const float scale = 1.0f / kSubpixels;
+    const float x1 = static_cast<float>(pb.x - pa.x) * scale, y1 = static_cast<float>(pb.y - pa.y) * scale;
+    const float x2 = static_cast<float>(pc.x - pa.x) * scale, y2 = static_cast<float>(pc.y - pa.y) * scale;
+    const float inverseArea = static_cast<float>(kSubpixels * kSubpixels) / static_cast<float>(area);
+    auto plane = [&](float RasterVertex::*attribute) {
+        return planeOf(a.*attribute, b.*attribute, c.*attribute, x1, y1, x2, y2, inverseArea);
+    };
+    TriangleGradients g;
+    g.originX = static_cast<float>(pa.x) * scale;
+    g.originY = static_cast<float>(pa.y) * scale;
+    g.z = plane(&RasterVertex::z);
+    g.rhw = plane(&RasterVertex::rhw);
+    g.uOverW = plane(&RasterVertex::uOverW);
+    g.vOverW = plane(&RasterVertex::vOverW);
+    g.red = plane(&RasterVertex::red);
+    g.green = plane(&RasterVertex::green);
+    g.blue = plane(&RasterVertex::blue);
+    g.alpha = plane(&RasterVertex::alpha);
+    return g;
+}
+
+}  // namespace
+
+void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                       const DrawContext& context) {
+    const SnappedPoint pa = snap(a), pb = snap(b), pc = snap(c);
+    const int64_t area = screenArea(pa, pb, pc);
+    if (culled(context.cull, area)) return;
+    const TriangleGradients gradients = gradientsOf(a, b, c, pa, pb, pc, area);
+
+    // Sort by y: top, middle, bottom.
+    SnappedPoint top = pa, middle = pb, bottom = pc;
+    if (middle.y < top.y) std::swap(middle, top);
+    if (bottom.y < top.y) std::swap(bottom, top);
+    if (bottom.y < middle.y) std::swap(bottom, middle);
+
+    // Rows whose centre lies in [top, bottom): a centre on a top edge is in, on a bottom edge out.
+    const int64_t firstRow = std::max<int64_t>(ceilDivide(top.y, kSubpixels), context.clipTop);
+    const int64_t middleRow = ceilDivide(middle.y, kSubpixels);
+    const int64_t endRow = std::min<int64_t>(ceilDivide(bottom.y, kSubpixels), context.clipBottom);
+    if (firstRow >= endRow) return;
+
+    // The long edge is on the right when the middle vertex lies left of it.
+    const bool longEdgeOnRight = screenArea(top, middle, bottom) < 0;
+    EdgeWalker longEdge(top, bottom, static_cast<int>(firstRow));
+
+    auto drawRows = [&](EdgeWalker& shortEdge, int64_t rowBegin, int64_t rowEnd) {
+        for (int64_t y = rowBegin; y < rowEnd; ++y) {
+            const int64_t left = longEdgeOnRight ? shortEdge.column() : longEdge.column();
+            const int64_t right = longEdgeOnRight ? longEdge.column() : shortEdge.column();
+            const int64_t begin = std::max<int64_t>(left, context.clipLeft);
+            const int64_t end = std::min<int64_t>(right, context.clipRight);
+            if (begin < end) {
+                context.drawSpan(context, gradients, static_cast<int>(y), static_cast<int>(begin),
+                                 static_cast<int>(end));
+            }
+            shortEdge.nextRow();
+            longEdge.nextRow();
+        }
+    };
+
+    const int64_t upperEnd = std::min(middleRow, endRow);
+    if (firstRow < upperEnd) {
+        EdgeWalker upperEdge(top, middle, static_cast<int>(firstRow));
+        drawRows(upperEdge, firstRow, upperEnd);
+    }
+    const int64_t lowerBegin = std::max(middleRow, firstRow);
+    if (lowerBegin < endRow) {
+        EdgeWalker lowerEdge(middle, bottom, static_cast<int>(lowerBegin));
+        drawRows(lowerEdge, lowerBegin, endRow);
+    }
+}
+
+}  // namespace platform
