@@ -1,0 +1,176 @@
+#include "squirrel/stdlib/format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "squirrel/stdlib/byte_classes.h"
+
+namespace squirrel::stdlib {
+namespace {
+
+constexpr int kMaxNumberDigits = 2;  // width and precision stay below 100
+constexpr std::string_view kFlags = "-+ #0";
+
+// One conversion as C's printf spells it: "%", the flags, width and precision as written, the letter.
+struct Conversion {
+    char spec[24];
+    size_t specLength = 0;
+    bool leftAlign = false;
+    int width = 0;
+    int precision = -1;
+    char letter = 0;
+
+    void add(char c) { spec[specLength++] = c; }
+};
+
+// Reads one conversion after its `%` at `pos`; `pos` ends after the conversion letter.
+FormatError parseConversion(std::string_view text, size_t& pos, Conversion& conversion) {
+    conversion.add('%');
+    // Repeated flags mean nothing more to printf, so each is kept once and the spec stays small.
+    bool seen[kFlags.size()] = {};
+    for (size_t flag; pos < text.size() && (flag = kFlags.find(text[pos])) != std::string_view::npos; ++pos) {
+        if (!seen[flag]) conversion.add(text[pos]);
+        seen[flag] = true;
+    }
+    conversion.leftAlign = seen[0];
+    for (int digits = 0; pos < text.size() && isDigitByte(static_cast<uint8_t>(text[pos])); ++pos) {
+        if (++digits > kMaxNumberDigits) return FormatError::kWidthTooLong;
+        conversion.width = conversion.width * 10 + (text[pos] - '0');
+        conversion.add(text[pos]);
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        conversion.add('.');
+        conversion.precision = 0;
+        for (int digits = 0; ++pos < text.size() && isDigitByte(static_cast<uint8_t>(text[pos]));) {
+            if (++digits > kMaxNumberDigits) return FormatError::kPrecisionTooLong;
+            conversion.precision = conversion.precision * 10 + (text[pos] - '0');
+            conversion.add(text[pos]);
+        }
+    }
+    if (pos == text.size()) return FormatError::kInvalidFormat;
+    conversion.letter = text[pos++];
+    conversion.add(conversion.letter);
+    conversion.spec[conversion.specLength] = '\0';
+    return FormatError::kNone;
+}
+
+FormatError argumentError(FormatArgument status, FormatError wrongType) {
+    return status == FormatArgument::kMissing ? FormatError::kNotEnoughParameters : wrongType;
+}
+
+void appendPadded(std::string& out, std::string_view text, const Conversion& conversion) {
+    const size_t width = static_cast<size_t>(conversion.width);
+    const size_t padding = width > text.size() ? width - text.size() : 0;
+    if (!conversion.leftAlign) out.append(padding, ' ');
+    out.append(text);
+    if (conversion.leftAlign) out.append(padding, ' ');
+}
+
+// Prints one number through C's printf. The longest output (a float near 3.4e38 with 99 decimals)
+// stays far below the buffer; snprintf would cut it rather than overflow anyway.
+template <typename Number>
+void appendPrinted(std::string& out, const Conversion& conversion, Number value) {
+    char buffer[256];
+    const int length = std::snprintf(buffer, sizeof buffer, conversion.spec, value);
+    if (length > 0) out.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
+}
+
+FormatError appendConversion(const Conversion& conversion, FormatArguments& arguments, std::string& out) {
+    switch (conversion.letter) {
+        case 'd':
+        case 'i':
+        case 'c': {
+            int32_t value = 0;
+            const FormatArgument status = arguments.nextInteger(value);
+            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kIntegerExpected);
+            appendPrinted(out, conversion, static_cast<int>(value));
+            return FormatError::kNone;
+        }
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X': {
+            int32_t value = 0;
+            const FormatArgument status = arguments.nextInteger(value);
+            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kIntegerExpected);
+            appendPrinted(out, conversion, static_cast<unsigned>(static_cast<uint32_t>(value)));
+            return FormatError::kNone;
+        }
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G': {
+            float value = 0;
+            const FormatArgument status = arguments.nextFloat(value);
+            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kFloatExpected);
+            appendPrinted(out, conversion, static_cast<double>(value));
+            return FormatError::kNone;
+        }
+        case 's': {
+            std::string_view value;
+            const FormatArgument status = arguments.nextString(value);
+            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kStringExpected);
+            if (conversion.precision >= 0) value = value.substr(0, static_cast<size_t>(conversion.precision));
+            appendPadded(out, value, conversion);
+            return FormatError::kNone;
+        }
+        default:
+            return FormatError::kInvalidFormat;
+    }
+}
+
+}  // namespace
+
+std::string_view formatErrorText(FormatError error) {
+    switch (error) {
+        case FormatError::kNone:
+            return {};
+        case FormatError::kInvalidFormat:
+            return "invalid format";
+        case FormatError::kWidthTooLong:
+            return "width format too long";
+        case FormatError::kPrecisionTooLong:
+            return "precision format too long";
+        case FormatError::kNotEnoughParameters:
+            return "not enough paramters for the given format string";
+        case FormatError::kIntegerExpected:
+            return "integer expected for the specified format";
+        case FormatError::kFloatExpected:
+            return "float expected for the specified format";
+        case FormatError::kStringExpected:
+            return "string expected for the specified format";
+    }
+    return {};
+}
+
+FormatError format(std::string_view formatString, FormatArguments& arguments, std::string& out) {
+    size_t pos = 0;
+    while (pos < formatString.size()) {
+        const size_t percent = formatString.find('%', pos);
+        if (percent == std::string_view::npos) {
+            out.append(formatString.substr(pos));
+            break;
+        }
+        out.append(formatString.substr(pos, percent - pos));
+        pos = percent + 1;
+        if (pos < formatString.size() && formatString[pos] == '%') {
+            out += '%';
+            ++pos;
+            continue;
+        }
+        // A conversion with no argument left is reported as such before its spelling is checked.
+        if (!arguments.hasNext()) return FormatError::kNotEnoughParameters;
+        Conversion conversion;
+        if (const FormatError error = parseConversion(formatString, pos, conversion); error != FormatError::kNone) {
+            return error;
+        }
+        if (const FormatError error = appendConversion(conversion, arguments, out); error != FormatError::kNone) {
+            return error;
+        }
+    }
+    return FormatError::kNone;
+}
+
+}  // namespace squirrel::stdlib
