@@ -56,7 +56,10 @@ int clipByPlane(const Vertex* in, int count, Vertex* out, Distance distance) {
         const float dc = distance(current), dn = distance(next);
         if (dc >= 0.0f) out[written++] = current;
         const bool crosses = (dc >= 0.0f && dn < 0.0f) || (dc < 0.0f && dn >= 0.0f);
-        if (crosses && written < kMaxClippedVertices) out[written++] = lerp(current, next, dc / (dc - dn));
+        // Measured from the inside end, so two triangles sharing the edge get the same new corner.
+        if (crosses && written < kMaxClippedVertices) {
+            out[written++] = dc >= 0.0f ? lerp(current, next, dc / (dc - dn)) : lerp(next, current, dn / (dn - dc));
+        }
     }
     return written;
 }
