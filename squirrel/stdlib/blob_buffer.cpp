@@ -1,3 +1,6 @@
+// A std::vector holds the bytes (its size is the blob's length); numbers are copied in and out with
+// memcpy, so unaligned cursors are fine.
+
 #include "squirrel/stdlib/blob_buffer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Bit-exact helpers: std::bit_cast for the casts, unsigned arithmetic for the swaps.
+
 #include "squirrel/stdlib/byte_order.h"
 
 #include <bit>

@@ -1,3 +1,6 @@
+// Each conversion is checked and rebuilt as a bounded printf spec for one number; strings are copied
+// by hand, so their NUL bytes survive and their length is unbounded.
+
 #include "squirrel/stdlib/format.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Double-precision C library calls rounded to float, the way the reference's float build computed.
+
 #include "squirrel/stdlib/math_functions.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// Search tries the compiled expression at each start position in turn; a leading `^`, byte or class
+// narrows the positions tried without changing which match is found.
+
 #include "squirrel/stdlib/regexp.h"
 
 #include <cstring>
@@ -15,11 +18,31 @@ std::optional<Regexp> Regexp::compile(std::string_view pattern, std::string_view
 }
 
 Regexp::Regexp(RegexpProgram program) : program_(std::move(program)) {
-    const int32_t first = program_.nodes[program_.root].a;
+    int32_t first = program_.nodes[program_.root].a;
     if (first == kNoNode) return;
+    anchored_ = program_.nodes[first].op == RegexpOp::kBeginning;
+    // A closure that needs at least one round can only start where its node can.
+    if (program_.nodes[first].op == RegexpOp::kRepeat && program_.nodes[first].b > 0) first = program_.nodes[first].a;
     const RegexpNode& node = program_.nodes[first];
-    anchored_ = node.op == RegexpOp::kBeginning;
     if (node.op == RegexpOp::kByte) firstByte_ = node.byte;
+    if (node.op == RegexpOp::kByteSet) {
+        hasFirstBytes_ = true;
+        firstBytes_ = program_.sets[node.a];
+    }
+}
+
+size_t Regexp::nextCandidate(std::string_view subject, size_t at) const {
+    if (firstByte_ >= 0) {
+        const void* found =
+            at < subject.size() ? std::memchr(subject.data() + at, firstByte_, subject.size() - at) : nullptr;
+        return found == nullptr ? subject.size() + 1
+                                : static_cast<size_t>(static_cast<const char*>(found) - subject.data());
+    }
+    if (hasFirstBytes_) {
+        while (at < subject.size() && !firstBytes_.has(static_cast<uint8_t>(subject[at]))) ++at;
+        return at < subject.size() ? at : subject.size() + 1;
+    }
+    return at;
 }
 
 RegexpResult Regexp::match(std::string_view subject) const {
@@ -45,12 +68,7 @@ RegexpResult Regexp::find(std::string_view subject, int64_t start, std::span<Reg
     const std::string_view rest = subject.substr(static_cast<size_t>(start));
     RegexpMatcher matcher(program_, rest, static_cast<size_t>(start), captures);
     const size_t lastStart = anchored_ ? 0 : rest.size();
-    for (size_t at = 0; at <= lastStart; ++at) {
-        if (firstByte_ >= 0) {
-            const void* next = at < rest.size() ? std::memchr(rest.data() + at, firstByte_, rest.size() - at) : nullptr;
-            if (next == nullptr) break;
-            at = static_cast<size_t>(static_cast<const char*>(next) - rest.data());
-        }
+    for (size_t at = nextCandidate(rest, 0); at <= lastStart; at = nextCandidate(rest, at + 1)) {
         const ptrdiff_t end = matcher.matchAt(at);
         if (matcher.gaveUp()) return RegexpResult::kTooComplex;
         if (end != RegexpMatcher::kFailed) {

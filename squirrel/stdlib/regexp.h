@@ -49,10 +49,16 @@ private:
     explicit Regexp(RegexpProgram program);
     RegexpResult find(std::string_view subject, int64_t start, std::span<RegexpSpan> captures, RegexpSpan& found) const;
 
+    // The first position from `at` on where a match may begin, or `subject.size() + 1` for none.
+    size_t nextCandidate(std::string_view subject, size_t at) const;
+
     RegexpProgram program_;
-    // Where a match can begin: only at the start (`^` first), or only at this byte (-1: anywhere).
+    // Where a match can begin: only at the start (`^` first), only at one byte (firstByte_ >= 0), only
+    // at a byte of firstBytes_ (hasFirstBytes_), or anywhere.
     bool anchored_ = false;
     int firstByte_ = -1;
+    bool hasFirstBytes_ = false;
+    ByteSet firstBytes_;
 };
 
 }  // namespace squirrel::stdlib

@@ -27,62 +27,40 @@ ByteSet setOf(Predicate predicate) {
     return set;
 }
 
+// The classes named by the letters after a backslash, built once; the upper-case letters of
+// a, w, s, d, x, c, p are their complements.
+struct PredefinedClasses {
+    ByteSet byLetter[128];
+    bool known[128] = {};
+
+    PredefinedClasses() {
+        add('a', setOf(isAlphaByte), true);
+        add('w', setOf([](uint8_t c) { return isAlnumByte(c) || c == '_'; }), true);
+        add('s', setOf(isSpaceByte), true);
+        add('d', setOf(isDigitByte), true);
+        add('x', setOf(isHexDigitByte), true);
+        add('c', setOf(isControlByte), true);
+        add('p', setOf(isPunctuationByte), true);
+        add('l', setOf(isLowerByte), false);
+        add('u', setOf(isUpperByte), false);
+    }
+
+    void add(char letter, ByteSet set, bool withComplement) {
+        byLetter[static_cast<int>(letter)] = set;
+        known[static_cast<int>(letter)] = true;
+        if (!withComplement) return;
+        set.invert();
+        const int upper = letter - 'a' + 'A';
+        byLetter[upper] = set;
+        known[upper] = true;
+    }
+};
+
 // The predefined class named by the letter after a backslash; false if the letter names none.
 bool predefinedClass(uint8_t letter, ByteSet& set) {
-    bool negated = false;
-    switch (letter) {
-        case 'A':
-            negated = true;
-            [[fallthrough]];
-        case 'a':
-            set = setOf(isAlphaByte);
-            break;
-        case 'W':
-            negated = true;
-            [[fallthrough]];
-        case 'w':
-            set = setOf([](uint8_t c) { return isAlnumByte(c) || c == '_'; });
-            break;
-        case 'S':
-            negated = true;
-            [[fallthrough]];
-        case 's':
-            set = setOf(isSpaceByte);
-            break;
-        case 'D':
-            negated = true;
-            [[fallthrough]];
-        case 'd':
-            set = setOf(isDigitByte);
-            break;
-        case 'X':
-            negated = true;
-            [[fallthrough]];
-        case 'x':
-            set = setOf(isHexDigitByte);
-            break;
-        case 'C':
-            negated = true;
-            [[fallthrough]];
-        case 'c':
-            set = setOf(isControlByte);
-            break;
-        case 'P':
-            negated = true;
-            [[fallthrough]];
-        case 'p':
-            set = setOf(isPunctuationByte);
-            break;
-        case 'l':
-            set = setOf(isLowerByte);
-            break;
-        case 'u':
-            set = setOf(isUpperByte);
-            break;
-        default:
-            return false;
-    }
-    if (negated) set.invert();
+    static const PredefinedClasses classes;
+    if (letter >= 128 || !classes.known[letter]) return false;
+    set = classes.byLetter[letter];
     return true;
 }
 

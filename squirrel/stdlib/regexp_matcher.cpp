@@ -1,3 +1,6 @@
+// One recursive call per nested group, closure or alternation (depth-limited); sequences, rounds
+// of a closure and branches are loops. A search stops early once the step budget is spent.
+
 #include "squirrel/stdlib/regexp_matcher.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One pass with a 256-entry separator table; pieces are views into the text.
+
 #include "squirrel/stdlib/split.h"
 
 #include <array>

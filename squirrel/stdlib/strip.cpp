@@ -1,3 +1,5 @@
+// Views into the argument: nothing is copied or allocated.
+
 #include "squirrel/stdlib/strip.h"
 
 #include "squirrel/stdlib/byte_classes.h"

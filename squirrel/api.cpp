@@ -1,0 +1,168 @@
+// The embedding interface: wraps the VM behind calls that never throw.
+
+#include "squirrel/compiler.h"
+#include "squirrel/squirrel.h"
+#include "squirrel/vm.h"
+
+namespace squirrel {
+
+struct NativeCallAccess {
+    static Value result(NativeCall& call) { return call.result_ ? *call.result_ : Value(); }
+    static const std::string& error(NativeCall& call) { return call.error_; }
+    static void setResult(NativeCall& call, Value v) { call.result_ = std::make_unique<Value>(std::move(v)); }
+};
+
+bool NativeCall::getInteger(int32_t index, int32_t& out) const {
+    if (index >= count_ || args_[index].type != Type::Integer) return false;
+    out = args_[index].i;
+    return true;
+}
+bool NativeCall::getFloat(int32_t index, float& out) const {
+    if (index >= count_ || args_[index].type != Type::Float) return false;
+    out = args_[index].f;
+    return true;
+}
+bool NativeCall::getBool(int32_t index, bool& out) const {
+    if (index >= count_ || args_[index].type != Type::Bool) return false;
+    out = args_[index].b;
+    return true;
+}
+bool NativeCall::getString(int32_t index, std::string_view& out) const {
+    if (index >= count_ || args_[index].type != Type::String) return false;
+    out = asString(args_[index])->view();
+    return true;
+}
+bool NativeCall::isNull(int32_t index) const {
+    return index >= count_ || args_[index].isNull();
+}
+void* NativeCall::nativeRecord(int32_t index) const {
+    if (index >= count_ || args_[index].type != Type::Instance) return nullptr;
+    return static_cast<InstanceObject*>(args_[index].o)->nativeRecord;
+}
+void NativeCall::returnInteger(int32_t v) {
+    NativeCallAccess::setResult(*this, Value(v));
+}
+void NativeCall::returnFloat(float v) {
+    NativeCallAccess::setResult(*this, Value(v));
+}
+void NativeCall::returnBool(bool v) {
+    NativeCallAccess::setResult(*this, Value::boolean(v));
+}
+void NativeCall::returnString(std::string_view v) {
+    NativeCallAccess::setResult(*this, makeString(v));
+}
+
+namespace {
+
+Value trampoline(Thread& th, Value* args, int32_t nargs) {
+    auto* fn = static_cast<NativeFunction*>(th.frames.back().native->userData);
+    NativeCall call(th, args, nargs);
+    (*fn)(call);
+    if (!NativeCallAccess::error(call).empty()) raise(NativeCallAccess::error(call));
+    return NativeCallAccess::result(call);
+}
+
+std::string errorText(const Value& error) {
+    return error.type == Type::String ? std::string(asString(error)->view()) : "unknown";
+}
+
+}  // namespace
+
+VirtualMachine::VirtualMachine() : vm_(std::make_unique<Vm>()) {}
+VirtualMachine::~VirtualMachine() = default;
+
+void VirtualMachine::setPrintFunction(std::function<void(std::string_view)> print) {
+    vm_->printFn = std::move(print);
+}
+
+const std::string& VirtualMachine::lastError() const {
+    return vm_->lastError;
+}
+
+bool VirtualMachine::suspended() const {
+    return vm_->main().suspendRequested;
+}
+
+int32_t VirtualMachine::collectGarbage() {
+    return squirrel::collectGarbage(*vm_);
+}
+
+bool VirtualMachine::runBuffer(std::string_view source, std::string_view sourceName) {
+    Vm& vm = *vm_;
+    Thread& th = vm.main();
+    try {
+        Value proto;
+        CompileError error;
+        if (!compileChunk(vm, source, sourceName, proto, error)) {
+            vm.print(std::string(sourceName) + " line = (" + std::to_string(error.line) + ") column = (" +
+                     std::to_string(error.column) + ") : error " + error.message + "\n");
+            vm.lastError = error.message;
+            return false;
+        }
+        Value closure(static_cast<Object*>(newClosure(static_cast<FuncProto*>(proto.o))));
+        Value self = vm.rootTable;
+        th.suspendableDepth = th.nativeDepth + 1;
+        vm.errorReported = false;
+        callValue(th, closure, &self, 1, true);
+        return true;
+    } catch (ScriptError& e) {
+        vm.lastError = errorText(e.value);
+    } catch (const std::bad_alloc&) {
+        vm.lastError = "out of memory";
+    }
+    vm.errorReported = false;
+    return false;
+}
+
+bool VirtualMachine::call(std::string_view name, const std::string_view* argument) {
+    Vm& vm = *vm_;
+    Thread& th = vm.main();
+    try {
+        Value fn;
+        if (!rawGet(vm.rootTable, makeString(name), fn)) {
+            vm.lastError = "the index '" + std::string(name) + "' does not exist";
+            return false;
+        }
+        Value args[2] = {vm.rootTable, argument ? makeString(*argument) : Value()};
+        vm.errorReported = false;
+        callValue(th, fn, args, argument ? 2 : 1, true);
+        return true;
+    } catch (ScriptError& e) {
+        vm.lastError = errorText(e.value);
+    } catch (const std::bad_alloc&) {
+        vm.lastError = "out of memory";
+    }
+    vm.errorReported = false;
+    return false;
+}
+
+bool VirtualMachine::callGlobal(std::string_view name) {
+    return call(name, nullptr);
+}
+bool VirtualMachine::callGlobal(std::string_view name, std::string_view argument) {
+    return call(name, &argument);
+}
+
+void VirtualMachine::registerFunction(const std::string& name, NativeFunction function, int32_t paramsCheck) {
+    functions_.push_back(std::make_unique<NativeFunction>(std::move(function)));
+    NativeClosureObject* n = newNative(trampoline, name.c_str(), paramsCheck, nullptr);
+    n->userData = functions_.back().get();
+    static_cast<TableObject*>(vm_->rootTable.o)->set(makeString(name), Value(static_cast<Object*>(n)));
+}
+
+void VirtualMachine::registerClass(const std::string& name, uint32_t recordSize, void (*release)(void*),
+                                   const std::vector<NativeMethod>& methods) {
+    ClassObject* cls = newClass();
+    Value cv(static_cast<Object*>(cls));
+    cls->nativeRecordSize = recordSize;
+    cls->nativeRecordRelease = release;
+    for (const NativeMethod& m : methods) {
+        functions_.push_back(std::make_unique<NativeFunction>(m.function));
+        NativeClosureObject* n = newNative(trampoline, m.name.c_str(), m.paramsCheck, nullptr);
+        n->userData = functions_.back().get();
+        defineClassMember(vm_->main(), cls, makeString(m.name), Value(static_cast<Object*>(n)), false, Value());
+    }
+    static_cast<TableObject*>(vm_->rootTable.o)->set(makeString(name), cv);
+}
+
+}  // namespace squirrel

@@ -1,0 +1,468 @@
+// The default delegates: the built-in methods every value type answers to (len(), slice(),
+// append(), call(), getstatus(), ref(), ...).
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "squirrel/vm.h"
+
+namespace squirrel {
+
+namespace {
+
+Vm& vmOf(Thread& th) {
+    return *th.vm;
+}
+ArrayObject* arrayOf(const Value& v) {
+    return static_cast<ArrayObject*>(v.o);
+}
+TableObject* tableOf(const Value& v) {
+    return static_cast<TableObject*>(v.o);
+}
+
+// --- shared ---
+Value anyWeakRef(Thread&, Value* args, int32_t) {
+    if (!args[0].isObject()) return args[0];
+    return Value(static_cast<Object*>(weakRefOf(args[0].o)));
+}
+Value anyToString(Thread& th, Value* args, int32_t) {
+    return toStringValue(th, args[0]);
+}
+Value anyLen(Thread&, Value* args, int32_t) {
+    switch (args[0].type) {
+        case Type::String:
+            return Value(static_cast<int32_t>(asString(args[0])->length));
+        case Type::Table:
+            return Value(static_cast<int32_t>(tableOf(args[0])->count));
+        default:
+            return Value(static_cast<int32_t>(arrayOf(args[0])->items.size()));
+    }
+}
+
+// --- numbers and bools ---
+Value numToFloat(Thread&, Value* args, int32_t) {
+    const Value& v = args[0];
+    if (v.type == Type::Bool) return Value(v.b ? 1.0f : 0.0f);
+    return Value(v.toFloat());
+}
+Value numToInteger(Thread&, Value* args, int32_t) {
+    const Value& v = args[0];
+    if (v.type == Type::Bool) return Value(v.b ? 1 : 0);
+    return Value(v.toInt());
+}
+Value numToChar(Thread&, Value* args, int32_t) {
+    char c = static_cast<char>(args[0].toInt());
+    return makeString(std::string_view(&c, 1));
+}
+
+// --- strings ---
+Value strToInteger(Thread&, Value* args, int32_t) {
+    const char* s = asString(args[0])->chars();
+    char* end;
+    long v = std::strtol(s, &end, 10);
+    if (end == s) raise("cannot convert the string");
+    return Value(static_cast<int32_t>(v));
+}
+Value strToFloat(Thread&, Value* args, int32_t) {
+    const char* s = asString(args[0])->chars();
+    char* end;
+    double v = std::strtod(s, &end);
+    if (end == s) raise("cannot convert the string");
+    return Value(static_cast<float>(v));
+}
+
+// Resolves slice(start, [end]) bounds for a sequence of `length` items.
+void sliceBounds(Value* args, int32_t nargs, int32_t length, int32_t& start, int32_t& end) {
+    start = args[1].toInt();
+    end = nargs > 2 ? args[2].toInt() : length;
+    if (start < 0) start += length;
+    if (end < 0) end += length;
+    if (start > end) raise("wrong indexes");
+    if (start < 0 || end > length) raise("slice out of range");
+}
+
+Value strSlice(Thread&, Value* args, int32_t nargs) {
+    StringObject* s = asString(args[0]);
+    int32_t start, end;
+    sliceBounds(args, nargs, static_cast<int32_t>(s->length), start, end);
+    return makeString(s->view().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+Value strFind(Thread&, Value* args, int32_t nargs) {
+    std::string_view s = asString(args[0])->view();
+    int32_t from = nargs > 2 ? args[2].toInt() : 0;
+    if (from < 0 || static_cast<size_t>(from) > s.size()) return Value();
+    size_t at = s.find(asString(args[1])->view(), static_cast<size_t>(from));
+    if (at == std::string_view::npos) return Value();
+    return Value(static_cast<int32_t>(at));
+}
+Value strCase(Value* args, int (*convert)(int)) {
+    std::string s(asString(args[0])->view());
+    for (char& c : s) c = static_cast<char>(convert(static_cast<unsigned char>(c)));
+    return makeString(s);
+}
+Value strToLower(Thread&, Value* args, int32_t) {
+    return strCase(args, ::tolower);
+}
+Value strToUpper(Thread&, Value* args, int32_t) {
+    return strCase(args, ::toupper);
+}
+
+// --- tables ---
+Value tableRawGet(Thread&, Value* args, int32_t) {
+    Value out;
+    if (!rawGet(args[0], args[1], out)) raise("the index doesn't exist");
+    return out;
+}
+Value tableRawSet(Thread&, Value* args, int32_t) {
+    if (args[1].isNull()) raise("null cannot be used as index");
+    tableOf(args[0])->set(args[1], args[2]);
+    return args[0];
+}
+Value tableRawDelete(Thread&, Value* args, int32_t) {
+    TableObject* t = tableOf(args[0]);
+    Value* v = t->find(args[1]);
+    if (!v) return Value();
+    Value old = *v;
+    t->remove(args[1]);
+    return old;
+}
+Value rawIn(Thread&, Value* args, int32_t) {
+    Value out;
+    return Value::boolean(rawGet(args[0], args[1], out));
+}
+Value tableClear(Thread&, Value* args, int32_t) {
+    tableOf(args[0])->clear();
+    return args[0];
+}
+
+// --- arrays ---
+Value arrayAppend(Thread&, Value* args, int32_t) {
+    arrayOf(args[0])->items.push_back(args[1]);
+    return args[0];
+}
+Value arrayExtend(Thread&, Value* args, int32_t) {
+    std::vector<Value> copy = arrayOf(args[1])->items;
+    auto& items = arrayOf(args[0])->items;
+    items.insert(items.end(), copy.begin(), copy.end());
+    return args[0];
+}
+Value arrayPop(Thread&, Value* args, int32_t) {
+    auto& items = arrayOf(args[0])->items;
+    if (items.empty()) raise("empty array");
+    Value v = std::move(items.back());
+    items.pop_back();
+    return v;
+}
+Value arrayTop(Thread&, Value* args, int32_t) {
+    auto& items = arrayOf(args[0])->items;
+    if (items.empty()) raise("top() on a empty array");
+    return items.back();
+}
+Value arrayInsert(Thread&, Value* args, int32_t) {
+    auto& items = arrayOf(args[0])->items;
+    int32_t idx = args[1].toInt();
+    if (idx < 0 || static_cast<size_t>(idx) > items.size()) raise("index out of range");
+    items.insert(items.begin() + idx, args[2]);
+    return args[0];
+}
+Value arrayRemove(Thread&, Value* args, int32_t) {
+    auto& items = arrayOf(args[0])->items;
+    int32_t idx = args[1].toInt();
+    if (idx < 0 || static_cast<size_t>(idx) >= items.size()) raise("idx out of range");
+    Value v = std::move(items[static_cast<size_t>(idx)]);
+    items.erase(items.begin() + idx);
+    return v;
+}
+Value arrayResize(Thread&, Value* args, int32_t nargs) {
+    auto& items = arrayOf(args[0])->items;
+    int32_t size = args[1].toInt();
+    if (size < 0) raise("negative size");
+    size_t old = items.size();
+    items.resize(static_cast<size_t>(size));
+    if (nargs > 2)
+        for (size_t k = old; k < items.size(); ++k) items[k] = args[2];
+    return args[0];
+}
+Value arrayReverse(Thread&, Value* args, int32_t) {
+    auto& items = arrayOf(args[0])->items;
+    std::reverse(items.begin(), items.end());
+    return args[0];
+}
+Value arraySlice(Thread&, Value* args, int32_t nargs) {
+    auto& items = arrayOf(args[0])->items;
+    int32_t start, end;
+    sliceBounds(args, nargs, static_cast<int32_t>(items.size()), start, end);
+    ArrayObject* a = newArray();
+    Value result(static_cast<Object*>(a));
+    a->items.assign(items.begin() + start, items.begin() + end);
+    return result;
+}
+Value arrayClear(Thread&, Value* args, int32_t) {
+    std::vector<Value> old = std::move(arrayOf(args[0])->items);
+    arrayOf(args[0])->items.clear();
+    return args[0];
+}
+
+// Merge sort: stable, and sound whatever the comparison function answers.
+Value arraySort(Thread& th, Value* args, int32_t nargs) {
+    Value arrayValue = args[0];
+    Value cmp = nargs > 1 ? args[1] : Value();
+    std::vector<Value> items = arrayOf(arrayValue)->items;
+    auto less = [&](const Value& a, const Value& b) {
+        if (cmp.isNull()) return compare(th, a, b) < 0;
+        Value callArgs[3] = {vmOf(th).rootTable, a, b};
+        Value r = callValue(th, cmp, callArgs, 3, false);
+        if (r.type != Type::Integer && r.type != Type::Float)
+            raise("numeric value expected as return value of the compare function");
+        return r.toFloat() < 0;
+    };
+    std::vector<Value> scratch(items.size());
+    for (size_t width = 1; width < items.size(); width *= 2) {
+        for (size_t lo = 0; lo < items.size(); lo += 2 * width) {
+            size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
+            size_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) scratch[out++] = less(items[b], items[a]) ? items[b++] : items[a++];
+            while (a < mid) scratch[out++] = items[a++];
+            while (b < hi) scratch[out++] = items[b++];
+        }
+        items.swap(scratch);
+    }
+    arrayOf(arrayValue)->items = std::move(items);
+    return arrayValue;
+}
+
+// --- functions ---
+Value fnCall(Thread& th, Value* args, int32_t nargs, bool raiseError) {
+    return callValue(th, args[0], args + 1, nargs - 1, raiseError);
+}
+Value fnCallRaise(Thread& th, Value* args, int32_t nargs) {
+    return fnCall(th, args, nargs, true);
+}
+Value fnPCall(Thread& th, Value* args, int32_t nargs) {
+    return fnCall(th, args, nargs, false);
+}
+Value fnArrayCall(Thread& th, Value* args, bool raiseError) {
+    std::vector<Value> callArgs = arrayOf(args[1])->items;
+    return callValue(th, args[0], callArgs.data(), static_cast<int32_t>(callArgs.size()), raiseError);
+}
+Value fnACall(Thread& th, Value* args, int32_t) {
+    return fnArrayCall(th, args, true);
+}
+Value fnPACall(Thread& th, Value* args, int32_t) {
+    return fnArrayCall(th, args, false);
+}
+Value fnBindEnv(Thread&, Value* args, int32_t) {
+    const Value& env = args[1];
+    if (env.type != Type::Table && env.type != Type::Instance && env.type != Type::Class)
+        raise("invalid environment object");
+    Value weak(static_cast<Object*>(weakRefOf(env.o)));
+    if (args[0].type == Type::Closure) {
+        auto* src = static_cast<ClosureObject*>(args[0].o);
+        ClosureObject* c = newClosure(src->proto);
+        Value result(static_cast<Object*>(c));
+        c->outers = src->outers;
+        c->defaults = src->defaults;
+        c->ownerClass = src->ownerClass;
+        c->env = weak;
+        return result;
+    }
+    auto* src = static_cast<NativeClosureObject*>(args[0].o);
+    NativeClosureObject* n = newNative(src->fn, "", src->paramsCheck, nullptr);
+    Value result(static_cast<Object*>(n));
+    n->name = src->name;
+    n->typeMasks = src->typeMasks;
+    n->outers = src->outers;
+    n->env = weak;
+    return result;
+}
+Value fnGetInfos(Thread&, Value* args, int32_t) {
+    TableObject* t = newTable();
+    Value result(static_cast<Object*>(t));
+    if (args[0].type == Type::Closure) {
+        FuncProto* p = static_cast<ClosureObject*>(args[0].o)->proto;
+        t->set(makeString("native"), Value::boolean(false));
+        t->set(makeString("name"), p->name);
+        t->set(makeString("src"), p->sourceName);
+        ArrayObject* params = newArray();
+        Value pv(static_cast<Object*>(params));
+        params->items = p->paramNames;
+        t->set(makeString("parameters"), pv);
+        t->set(makeString("varargs"), Value::boolean(p->varargs));
+        ArrayObject* defaults = newArray();
+        Value dv(static_cast<Object*>(defaults));
+        defaults->items = static_cast<ClosureObject*>(args[0].o)->defaults;
+        t->set(makeString("defparams"), dv);
+    } else {
+        auto* n = static_cast<NativeClosureObject*>(args[0].o);
+        t->set(makeString("native"), Value::boolean(true));
+        t->set(makeString("name"), n->name);
+        t->set(makeString("paramscheck"), Value(n->paramsCheck));
+        ArrayObject* masks = newArray();
+        Value mv(static_cast<Object*>(masks));
+        for (uint32_t m : n->typeMasks) masks->items.push_back(Value(static_cast<int32_t>(m)));
+        t->set(makeString("typecheck"), mv);
+    }
+    return result;
+}
+
+// --- classes and instances ---
+Value classInstance(Thread&, Value* args, int32_t) {
+    return Value(static_cast<Object*>(newInstance(static_cast<ClassObject*>(args[0].o))));
+}
+ClassMember* memberFor(Value* args) {
+    auto* cls = static_cast<ClassObject*>(args[0].o);
+    int32_t idx = cls->indexOf(args[1]);
+    if (idx < 0) raise("wrong index");
+    return &cls->members[static_cast<size_t>(idx)];
+}
+Value classRawSet(Thread& th, Value* args, int32_t) {
+    defineClassMember(th, static_cast<ClassObject*>(args[0].o), args[1], args[2], false, Value());
+    return args[0];
+}
+Value classRawGet(Thread&, Value* args, int32_t) {
+    Value out;
+    if (!rawGet(args[0], args[1], out)) raise("the index doesn't exist");
+    return out;
+}
+Value classGetAttributes(Thread&, Value* args, int32_t) {
+    if (args[1].isNull()) return static_cast<ClassObject*>(args[0].o)->attributes;
+    return memberFor(args)->attributes;
+}
+Value classSetAttributes(Thread&, Value* args, int32_t) {
+    Value& slot = args[1].isNull() ? static_cast<ClassObject*>(args[0].o)->attributes : memberFor(args)->attributes;
+    Value old = slot;
+    slot = args[2];
+    return old;
+}
+Value instanceGetClass(Thread&, Value* args, int32_t) {
+    return static_cast<InstanceObject*>(args[0].o)->klass;
+}
+
+// --- generators, threads, weak references ---
+Value generatorStatus(Thread&, Value* args, int32_t) {
+    static const char* names[] = {"suspended", "running", "dead"};
+    return makeString(names[static_cast<GeneratorObject*>(args[0].o)->state]);
+}
+Value threadCall(Thread& th, Value* args, int32_t nargs) {
+    std::vector<Value> callArgs(static_cast<size_t>(nargs));
+    callArgs[0] = vmOf(th).rootTable;
+    for (int32_t k = 1; k < nargs; ++k) callArgs[static_cast<size_t>(k)] = args[k];
+    Value keep = args[0];
+    return callThread(th, *static_cast<Thread*>(keep.o), callArgs.data(), nargs);
+}
+Value threadWakeup(Thread& th, Value* args, int32_t nargs) {
+    Value keep = args[0];
+    return wakeupThread(th, *static_cast<Thread*>(keep.o), nargs > 1 ? args[1] : Value());
+}
+Value threadStatus(Thread&, Value* args, int32_t) {
+    static const char* names[] = {"idle", "running", "suspended"};
+    return makeString(names[static_cast<Thread*>(args[0].o)->status]);
+}
+Value weakRefRef(Thread&, Value* args, int32_t) {
+    return static_cast<WeakRefObject*>(args[0].o)->get();
+}
+
+struct Method {
+    const char* name;
+    NativeFn fn;
+    int32_t paramsCheck;
+    const char* mask;
+};
+
+void install(Vm& vm, std::initializer_list<Type> types, std::initializer_list<Method> methods) {
+    TableObject* t = newTable();
+    Value tv(static_cast<Object*>(t));
+    for (const Method& m : methods)
+        t->set(makeString(m.name), Value(static_cast<Object*>(newNative(m.fn, m.name, m.paramsCheck, m.mask))));
+    for (Type type : types) vm.defaultDelegates[static_cast<int>(type)] = tv;
+}
+
+}  // namespace
+
+void registerDefaultDelegates(Vm& vm) {
+    install(vm, {Type::Integer, Type::Float},
+            {{"tofloat", numToFloat, 1, nullptr},
+             {"tointeger", numToInteger, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr},
+             {"tochar", numToChar, 1, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr}});
+    install(vm, {Type::Bool},
+            {{"tofloat", numToFloat, 1, nullptr},
+             {"tointeger", numToInteger, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr}});
+    install(vm, {Type::String},
+            {{"len", anyLen, 1, nullptr},
+             {"tointeger", strToInteger, 1, nullptr},
+             {"tofloat", strToFloat, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr},
+             {"slice", strSlice, -2, "snn"},
+             {"find", strFind, -2, "ssn"},
+             {"tolower", strToLower, 1, nullptr},
+             {"toupper", strToUpper, 1, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr}});
+    install(vm, {Type::Table},
+            {{"len", anyLen, 1, nullptr},
+             {"rawget", tableRawGet, 2, nullptr},
+             {"rawset", tableRawSet, 3, nullptr},
+             {"rawdelete", tableRawDelete, 2, nullptr},
+             {"rawin", rawIn, 2, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr},
+             {"clear", tableClear, 1, nullptr}});
+    install(vm, {Type::Array},
+            {{"len", anyLen, 1, nullptr},
+             {"append", arrayAppend, 2, nullptr},
+             {"push", arrayAppend, 2, nullptr},
+             {"extend", arrayExtend, 2, "aa"},
+             {"pop", arrayPop, 1, nullptr},
+             {"top", arrayTop, 1, nullptr},
+             {"insert", arrayInsert, 3, "an"},
+             {"remove", arrayRemove, 2, "an"},
+             {"resize", arrayResize, -2, "an"},
+             {"sort", arraySort, -1, "ac"},
+             {"reverse", arrayReverse, 1, nullptr},
+             {"slice", arraySlice, -2, "ann"},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr},
+             {"clear", arrayClear, 1, nullptr}});
+    install(vm, {Type::Closure, Type::NativeClosure},
+            {{"call", fnCallRaise, -2, nullptr},
+             {"pcall", fnPCall, -2, nullptr},
+             {"acall", fnACall, 2, "ca"},
+             {"pacall", fnPACall, 2, "ca"},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr},
+             {"bindenv", fnBindEnv, 2, nullptr},
+             {"getinfos", fnGetInfos, 1, nullptr}});
+    install(vm, {Type::Class},
+            {{"instance", classInstance, 1, nullptr},
+             {"getattributes", classGetAttributes, 2, nullptr},
+             {"setattributes", classSetAttributes, 3, nullptr},
+             {"rawin", rawIn, 2, nullptr},
+             {"rawget", classRawGet, 2, nullptr},
+             {"rawset", classRawSet, 3, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr}});
+    install(vm, {Type::Instance},
+            {{"getclass", instanceGetClass, 1, nullptr},
+             {"rawin", rawIn, 2, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr}});
+    install(vm, {Type::Generator},
+            {{"getstatus", generatorStatus, 1, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr}});
+    install(vm, {Type::Thread},
+            {{"call", threadCall, -1, nullptr},
+             {"wakeup", threadWakeup, -1, nullptr},
+             {"getstatus", threadStatus, 1, nullptr},
+             {"weakref", anyWeakRef, 1, nullptr},
+             {"tostring", anyToString, 1, nullptr}});
+    install(
+        vm, {Type::WeakRef},
+        {{"ref", weakRefRef, 1, nullptr}, {"weakref", anyWeakRef, 1, nullptr}, {"tostring", anyToString, 1, nullptr}});
+}
+
+}  // namespace squirrel

@@ -1,0 +1,321 @@
+// Object lifetime: creation, interning of strings, destruction when the last reference goes
+// (iterative, so long chains of objects never deepen the C++ stack), and the list of collectable
+// objects that the cycle collector walks.
+
+#include <cstdlib>
+#include <new>
+
+#include "squirrel/vm.h"
+
+namespace squirrel {
+
+namespace {
+
+struct InternTable {
+    StringObject** buckets = nullptr;
+    uint32_t capacity = 0;
+    uint32_t count = 0;
+};
+InternTable interned;
+
+// Sentinel of the doubly linked list of collectable objects.
+struct GcHead : Object {
+    GcHead() : Object(Type::Null) { gcPrev = gcNext = this; }
+};
+GcHead& gcList() {
+    static GcHead head;
+    return head;
+}
+
+bool destroying = false;
+std::vector<Object*> pendingDestroy;
+
+uint32_t hashBytes(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+void growInterned() {
+    uint32_t newCap = interned.capacity ? interned.capacity * 2 : 1024;
+    auto** nb = static_cast<StringObject**>(std::calloc(newCap, sizeof(StringObject*)));
+    if (!nb) throw std::bad_alloc();
+    for (uint32_t i = 0; i < interned.capacity; ++i) {
+        StringObject* s = interned.buckets[i];
+        while (s) {
+            StringObject* next = s->internNext;
+            uint32_t b = s->hash & (newCap - 1);
+            s->internNext = nb[b];
+            nb[b] = s;
+            s = next;
+        }
+    }
+    std::free(interned.buckets);
+    interned.buckets = nb;
+    interned.capacity = newCap;
+}
+
+void unintern(StringObject* s) {
+    StringObject** link = &interned.buckets[s->hash & (interned.capacity - 1)];
+    while (*link != s) link = &(*link)->internNext;
+    *link = s->internNext;
+    --interned.count;
+}
+
+void freeOne(Object* o) {
+    if (o->weakRef) {
+        o->weakRef->target = nullptr;
+        o->weakRef->targetType = Type::Null;
+        o->weakRef = nullptr;
+    }
+    if (o->gcNext) {
+        o->gcPrev->gcNext = o->gcNext;
+        o->gcNext->gcPrev = o->gcPrev;
+        o->gcNext = o->gcPrev = nullptr;
+    }
+    if (o->type == Type::String) {
+        auto* s = static_cast<StringObject*>(o);
+        unintern(s);
+        s->~StringObject();
+        ::operator delete(s);
+        return;
+    }
+    delete o;
+}
+
+}  // namespace
+
+void destroyObject(Object* o) {
+    if (destroying) {
+        pendingDestroy.push_back(o);
+        return;
+    }
+    destroying = true;
+    freeOne(o);
+    while (!pendingDestroy.empty()) {
+        Object* next = pendingDestroy.back();
+        pendingDestroy.pop_back();
+        freeOne(next);
+    }
+    destroying = false;
+}
+
+Value makeString(std::string_view text) {
+    uint32_t h = hashBytes(text);
+    if (interned.capacity) {
+        for (StringObject* s = interned.buckets[h & (interned.capacity - 1)]; s; s = s->internNext) {
+            if (s->hash == h && s->length == text.size() && std::memcmp(s->chars(), text.data(), text.size()) == 0)
+                return Value(s);
+        }
+    }
+    if (interned.count >= interned.capacity) growInterned();
+    void* mem = ::operator new(sizeof(StringObject) + text.size() + 1);
+    auto* s = new (mem) StringObject();
+    s->hash = h;
+    s->length = static_cast<uint32_t>(text.size());
+    std::memcpy(s->chars(), text.data(), text.size());
+    s->chars()[text.size()] = 0;
+    uint32_t b = h & (interned.capacity - 1);
+    s->internNext = interned.buckets[b];
+    interned.buckets[b] = s;
+    ++interned.count;
+    return Value(static_cast<Object*>(s));
+}
+
+void trackCollectable(Object* o) {
+    GcHead& head = gcList();
+    o->gcNext = head.gcNext;
+    o->gcPrev = &head;
+    head.gcNext->gcPrev = o;
+    head.gcNext = o;
+}
+
+TableObject* newTable(uint32_t capacity) {
+    auto* t = new TableObject();
+    if (capacity) {
+        uint32_t cap = 4;
+        while (cap < capacity + capacity / 2) cap *= 2;
+        t->nodes = new TableObject::Node[cap];
+        t->capacity = cap;
+    }
+    trackCollectable(t);
+    return t;
+}
+
+ArrayObject* newArray(uint32_t size) {
+    auto* a = new ArrayObject();
+    a->items.resize(size);
+    trackCollectable(a);
+    return a;
+}
+
+ClassObject::ClassObject() : Object(Type::Class) {
+    memberIndex = newTable();
+    memberIndexRef = Value(memberIndex);
+}
+
+int32_t ClassObject::indexOf(const Value& key) {
+    Value* v = memberIndex->find(key);
+    return v ? v->i : -1;
+}
+
+ClassObject* newClass() {
+    auto* c = new ClassObject();
+    trackCollectable(c);
+    return c;
+}
+
+ClosureObject* newClosure(FuncProto* proto) {
+    auto* c = new ClosureObject(proto);
+    trackCollectable(c);
+    return c;
+}
+
+NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsCheck, const char* typeMask) {
+    auto* n = new NativeClosureObject(fn);
+    n->name = makeString(name);
+    n->paramsCheck = paramsCheck;
+    // Type mask letters, one group per argument: o null, i integer, f float, n number, s string,
+    // t table, a array, c function, x instance, y class, b bool, g generator, v thread, w weakref,
+    // u userdata, . any; '|' joins alternatives.
+    if (typeMask) {
+        uint32_t mask = 0;
+        auto bit = [](Type t) { return 1u << static_cast<int>(t); };
+        for (const char* p = typeMask;; ++p) {
+            char c = *p;
+            if (c == '|') continue;
+            switch (c) {
+                case 'o':
+                    mask |= bit(Type::Null);
+                    break;
+                case 'i':
+                    mask |= bit(Type::Integer);
+                    break;
+                case 'f':
+                    mask |= bit(Type::Float);
+                    break;
+                case 'n':
+                    mask |= bit(Type::Integer) | bit(Type::Float);
+                    break;
+                case 's':
+                    mask |= bit(Type::String);
+                    break;
+                case 't':
+                    mask |= bit(Type::Table);
+                    break;
+                case 'a':
+                    mask |= bit(Type::Array);
+                    break;
+                case 'c':
+                    mask |= bit(Type::Closure) | bit(Type::NativeClosure);
+                    break;
+                case 'x':
+                    mask |= bit(Type::Instance);
+                    break;
+                case 'y':
+                    mask |= bit(Type::Class);
+                    break;
+                case 'b':
+                    mask |= bit(Type::Bool);
+                    break;
+                case 'g':
+                    mask |= bit(Type::Generator);
+                    break;
+                case 'v':
+                    mask |= bit(Type::Thread);
+                    break;
+                case 'w':
+                    mask |= bit(Type::WeakRef);
+                    break;
+                case 'u':
+                    mask |= bit(Type::UserData);
+                    break;
+                case '.':
+                    mask = 0xFFFFFFFFu;
+                    break;
+                default:
+                    break;
+            }
+            if (c == 0 || (p[1] != '|' && c != '|')) {
+                n->typeMasks.push_back(mask == 0xFFFFFFFFu ? 0 : mask);
+                mask = 0;
+                if (c == 0 || p[1] == 0) break;
+            }
+        }
+    }
+    trackCollectable(n);
+    return n;
+}
+
+InstanceObject* newInstance(ClassObject* cls) {
+    auto* inst = new InstanceObject();
+    inst->klass = Value(static_cast<Object*>(cls));
+    inst->fields.reserve(cls->fieldCount);
+    inst->fields.resize(cls->fieldCount);
+    for (const ClassMember& m : cls->members)
+        if (m.kind == ClassMember::Field) inst->fields[m.fieldSlot] = m.value;
+    if (cls->nativeRecordSize) {
+        inst->nativeRecord = std::calloc(1, cls->nativeRecordSize);
+        if (!inst->nativeRecord) throw std::bad_alloc();
+        inst->nativeRelease = cls->nativeRecordRelease;
+    }
+    cls->instantiated = true;
+    trackCollectable(inst);
+    return inst;
+}
+
+InstanceObject::~InstanceObject() {
+    if (nativeRecord) {
+        if (nativeRelease) nativeRelease(nativeRecord);
+        std::free(nativeRecord);
+    }
+}
+
+WeakRefObject* weakRefOf(Object* target) {
+    if (target->weakRef) return target->weakRef;
+    auto* w = new WeakRefObject();
+    w->target = target;
+    w->targetType = target->type;
+    target->weakRef = w;
+    return w;
+}
+
+WeakRefObject::~WeakRefObject() {
+    if (target) target->weakRef = nullptr;
+}
+
+GeneratorObject* newGenerator() {
+    auto* g = new GeneratorObject();
+    trackCollectable(g);
+    return g;
+}
+
+UserDataObject* newUserData(uint32_t size) {
+    auto* u = new UserDataObject();
+    u->bytes.resize(size);
+    trackCollectable(u);
+    return u;
+}
+
+Thread* newThread(Vm* vm, int32_t stackSize) {
+    auto* t = new Thread(vm, stackSize);
+    trackCollectable(t);
+    return t;
+}
+
+Thread::Thread(Vm* v, int32_t size) : Object(Type::Thread), vm(v), stackSize(size) {
+    // calloc of this size maps zeroed pages lazily; an all-zero Value is null.
+    stack = static_cast<Value*>(std::calloc(static_cast<size_t>(size), sizeof(Value)));
+    if (!stack) throw std::bad_alloc();
+}
+
+Thread::~Thread() {
+    for (int32_t i = 0; i < highWater && i < stackSize; ++i) stack[i].setNull();
+    std::free(stack);
+}
+
+Object* gcListHead() {
+    return &gcList();
+}
+
+}  // namespace squirrel

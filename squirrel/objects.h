@@ -1,0 +1,180 @@
+#pragma once
+// The heap objects behind the reference types: strings, tables, arrays, functions, classes,
+// instances, generators, user data and weak references. Threads live in thread.h.
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "squirrel/value.h"
+
+namespace squirrel {
+
+struct Vm;
+struct Thread;
+
+// An interned, immutable byte string with its hash cached; the bytes follow the header.
+struct StringObject : Object {
+    uint32_t hash;
+    uint32_t length;
+    StringObject* internNext = nullptr;  // chain in the intern table
+    StringObject() : Object(Type::String) {}
+    const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
+    char* chars() { return reinterpret_cast<char*>(this + 1); }
+    std::string_view view() const { return {chars(), length}; }
+};
+
+inline StringObject* asString(const Value& v) {
+    return static_cast<StringObject*>(v.o);
+}
+
+// Open-addressing hash table keyed by values; deleted slots become tombstones.
+struct TableObject : Object {
+    struct Node {
+        Value key;
+        Value value;
+    };
+    Node* nodes = nullptr;
+    uint32_t capacity = 0;  // a power of two, or 0
+    uint32_t count = 0;     // live keys
+    uint32_t used = 0;      // live keys plus tombstones
+    Value delegate;         // a table, or null
+
+    TableObject() : Object(Type::Table) {}
+    ~TableObject() override;
+
+    Value* find(const Value& key);                   // the slot's value, or nullptr
+    void set(const Value& key, const Value& value);  // creates or replaces
+    bool remove(const Value& key);
+    void clear();
+    // Iteration: the next live node index at or after `from`, or -1.
+    int32_t next(uint32_t from) const;
+    static bool isEmptyNode(const Node& n) { return n.key.isNull(); }
+};
+
+struct ArrayObject : Object {
+    std::vector<Value> items;
+    ArrayObject() : Object(Type::Array) {}
+};
+
+// Where a local variable lives and between which instructions it is visible.
+struct LocalInfo {
+    Value name;
+    uint32_t startPc;
+    uint32_t endPc;
+    uint16_t reg;
+};
+
+struct LineInfo {
+    uint32_t pc;
+    int32_t line;
+};
+
+// The compiled form of one function.
+struct FuncProto : Object {
+    std::vector<uint32_t> code;
+    std::vector<Value> constants;
+    std::vector<Value> protos;  // nested functions
+    std::vector<LocalInfo> locals;
+    std::vector<LineInfo> lines;
+    std::vector<Value> paramNames;  // "this" first
+    Value name;                     // a string, or null for an anonymous function
+    Value sourceName;
+    uint16_t nParams = 1;  // including `this`
+    uint16_t nDefaults = 0;
+    uint16_t nOuters = 0;
+    uint16_t maxRegs = 1;
+    bool varargs = false;
+    bool generator = false;
+    FuncProto() : Object(Type::FuncProto) {}
+    int32_t lineAt(uint32_t pc) const;
+};
+
+struct ClassObject;
+
+struct ClosureObject : Object {
+    FuncProto* proto;
+    Value protoRef;
+    std::vector<Value> outers;
+    std::vector<Value> defaults;
+    Value env;  // a weak reference bound by bindenv, or null
+    Value ownerClass;
+    explicit ClosureObject(FuncProto* p) : Object(Type::Closure), proto(p), protoRef(p) {}
+};
+
+// Native functions get `this` in args[0] and the call's arguments after it.
+using NativeFn = Value (*)(Thread& thread, Value* args, int32_t nargs);
+
+struct NativeClosureObject : Object {
+    NativeFn fn;
+    Value name;
+    int32_t paramsCheck = 0;          // >0 exact count, <0 at least -n, 0 any (counts include `this`)
+    std::vector<uint32_t> typeMasks;  // per argument (index 0 = this); 0 = any type
+    std::vector<Value> outers;
+    Value env;
+    void* userData = nullptr;  // the embedder's function behind a trampoline
+    explicit NativeClosureObject(NativeFn f) : Object(Type::NativeClosure), fn(f) {}
+};
+
+struct ClassMember {
+    Value value;  // the default of a field, the method, or the static value
+    Value attributes;
+    enum Kind : uint8_t { Field, Method, Static } kind;
+    uint32_t fieldSlot;  // index in an instance's fields (fields only)
+};
+
+struct ClassObject : Object {
+    Value base;
+    TableObject* memberIndex;  // key -> integer index into members
+    Value memberIndexRef;
+    std::vector<ClassMember> members;
+    uint32_t fieldCount = 0;
+    Value attributes;
+    Value constructor;
+    bool instantiated = false;
+    uint32_t nativeRecordSize = 0;  // bytes of native record in each instance (embedding)
+    void (*nativeRecordRelease)(void*) = nullptr;
+    ClassObject();
+    int32_t indexOf(const Value& key);  // -1 when absent
+};
+
+struct InstanceObject : Object {
+    Value klass;
+    std::vector<Value> fields;
+    void* nativeRecord = nullptr;
+    void (*nativeRelease)(void*) = nullptr;
+    InstanceObject() : Object(Type::Instance) {}
+    ~InstanceObject() override;
+    ClassObject* cls() const { return static_cast<ClassObject*>(klass.o); }
+};
+
+struct UserDataObject : Object {
+    std::vector<uint8_t> bytes;
+    void* typeTag = nullptr;
+    Value delegate;
+    UserDataObject() : Object(Type::UserData) {}
+};
+
+// A weak reference: the target is held without counting; the target clears it when it goes.
+struct WeakRefObject : Object {
+    Type targetType = Type::Null;
+    Object* target = nullptr;
+    WeakRefObject() : Object(Type::WeakRef) {}
+    ~WeakRefObject() override;
+    Value get() const {
+        if (!target) return Value();
+        return Value(target);
+    }
+};
+
+struct GeneratorObject : Object {
+    enum State : uint8_t { Suspended, Running, Dead } state = Suspended;
+    Value closure;
+    std::vector<Value> registers;  // saved frame: this, params, locals, temporaries
+    std::vector<Value> varargs;
+    uint32_t pc = 0;
+    GeneratorObject() : Object(Type::Generator) {}
+};
+
+}  // namespace squirrel

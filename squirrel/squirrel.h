@@ -1,0 +1,96 @@
+#pragma once
+// The embedding interface of our Squirrel 2.2 implementation: one virtual machine with the base
+// library, a print function, compiling and running source buffers, calling global functions,
+// the last error as text, the cycle collector, and native functions and classes.
+// No exception leaves these calls; failures are reported by return value and lastError().
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace squirrel {
+
+struct Vm;
+struct Thread;
+struct Value;
+
+// Arguments of a native function as the script passed them; index 0 is `this`.
+class NativeCall {
+public:
+    NativeCall(Thread& thread, Value* args, int32_t count) : thread_(thread), args_(args), count_(count) {}
+    int32_t count() const { return count_; }
+    // Exact type checks: each returns false when the argument is missing or of another type.
+    bool getInteger(int32_t index, int32_t& out) const;
+    bool getFloat(int32_t index, float& out) const;
+    bool getBool(int32_t index, bool& out) const;
+    bool getString(int32_t index, std::string_view& out) const;
+    bool isNull(int32_t index) const;
+    // The native record of an instance of a class made by registerClass(), or nullptr.
+    void* nativeRecord(int32_t index) const;
+    // What the function returns (null unless one of these is called).
+    void returnInteger(int32_t v);
+    void returnFloat(float v);
+    void returnBool(bool v);
+    void returnString(std::string_view v);
+    // Fails the call: the script sees a runtime error with this message.
+    void fail(std::string_view message) { error_ = std::string(message); }
+
+private:
+    friend struct NativeCallAccess;
+    Thread& thread_;
+    Value* args_;
+    int32_t count_;
+    std::unique_ptr<Value> result_;
+    std::string error_;
+};
+
+using NativeFunction = std::function<void(NativeCall&)>;
+
+struct NativeMethod {
+    std::string name;
+    NativeFunction function;
+    int32_t paramsCheck;  // >0 exact argument count including `this`, <0 at least -n, 0 any
+};
+
+class VirtualMachine {
+public:
+    VirtualMachine();
+    ~VirtualMachine();
+    VirtualMachine(const VirtualMachine&) = delete;
+    VirtualMachine& operator=(const VirtualMachine&) = delete;
+
+    // Everything scripts print, and the error reports, go through this function.
+    void setPrintFunction(std::function<void(std::string_view)> print);
+
+    // Compiles `source` under `sourceName` and runs it with the root table as `this`. A compile
+    // error is printed as "NAME line = (L) column = (C) : error MESSAGE"; a runtime error is
+    // reported by the error handler. Returns false on either, with lastError() set.
+    bool runBuffer(std::string_view source, std::string_view sourceName);
+    // Calls the global function `name` with the root table as `this` and no or one string argument.
+    bool callGlobal(std::string_view name);
+    bool callGlobal(std::string_view name, std::string_view argument);
+    // True when the last run ended because the main script called suspend().
+    bool suspended() const;
+    const std::string& lastError() const;
+    // Runs the cycle collector; returns how many objects it freed.
+    int32_t collectGarbage();
+
+    // Adds a native function to the root table.
+    void registerFunction(const std::string& name, NativeFunction function, int32_t paramsCheck);
+    // Adds a class to the root table whose instances each carry a zeroed native record of
+    // `recordSize` bytes (`release` runs before it is freed); constructor is a method named "constructor".
+    void registerClass(const std::string& name, uint32_t recordSize, void (*release)(void*),
+                       const std::vector<NativeMethod>& methods);
+
+    Vm& vm() { return *vm_; }
+
+private:
+    bool call(std::string_view name, const std::string_view* argument);
+    std::unique_ptr<Vm> vm_;
+    std::vector<std::unique_ptr<NativeFunction>> functions_;
+};
+
+}  // namespace squirrel

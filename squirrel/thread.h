@@ -1,0 +1,59 @@
+#pragma once
+// An execution stack: the virtual machine's main thread and every coroutine made by newthread().
+// Registers live in one fixed-size, lazily committed value stack, so pointers into it stay valid
+// for the thread's whole life.
+
+#include <deque>
+#include <vector>
+
+#include "squirrel/objects.h"
+
+namespace squirrel {
+
+struct Frame {
+    ClosureObject* closure = nullptr;       // the running script function, or nullptr
+    NativeClosureObject* native = nullptr;  // the running native function, or nullptr
+    const uint32_t* pc = nullptr;
+    int32_t base = 0;  // stack index of register 0 (`this`); the callee value sits at base - 1
+    int32_t top = 0;   // first stack index above this frame's registers
+    int32_t varargBase = 0;
+    int32_t varargCount = 0;
+    uint32_t trapBase = 0;  // traps below this index belong to outer frames
+    uint8_t flags = 0;
+    GeneratorObject* generator = nullptr;  // set while a generator's body runs in this frame
+};
+
+// Frame flags.
+constexpr uint8_t kFrameStop = 1;        // execute() returns when this frame returns
+constexpr uint8_t kFrameReturnThis = 2;  // a constructor: the call's result is `this`
+constexpr uint8_t kFrameNoTail = 4;      // a tail call from this frame keeps it
+
+struct Trap {
+    uint32_t frameDepth;  // number of frames when the trap was set
+    const uint32_t* target;
+    int32_t errorSlot;  // absolute stack index receiving the error
+    int32_t top;
+};
+
+struct Thread : Object {
+    enum Status : uint8_t { Idle, Running, Suspended } status = Idle;
+    Vm* vm;
+    Value* stack;
+    int32_t stackSize;
+    int32_t top = 0;
+    int32_t highWater = 0;
+    std::deque<Frame> frames;  // a deque keeps frame references valid while calls push more
+    std::vector<Trap> traps;
+    std::vector<Value> varargs;
+    Value function;  // what call() starts
+    Value transfer;  // the value passed by suspend() / wakeup()
+    bool suspendRequested = false;
+    int32_t nativeDepth = 0;       // nested native-to-script entries
+    int32_t suspendableDepth = 0;  // nativeDepth at which suspend() may stop the thread
+    int32_t suspendSlot = 0;       // where wakeup() puts its value
+
+    Thread(Vm* vm, int32_t size);
+    ~Thread() override;
+};
+
+}  // namespace squirrel

@@ -1,0 +1,138 @@
+#pragma once
+// The state one virtual machine shares between its threads (root, const and registry tables,
+// default delegates, the print function and error handler), and the operations the interpreter
+// loop, the base library and the embedding interface all use.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "squirrel/objects.h"
+#include "squirrel/thread.h"
+
+namespace squirrel {
+
+// A script error travelling through the interpreter (never leaves the library).
+struct ScriptError {
+    Value value;
+};
+
+enum class Metamethod : uint8_t {
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Modulo,
+    Unm,
+    Get,
+    Set,
+    NewSlot,
+    DelSlot,
+    Typeof,
+    Cmp,
+    Call,
+    Cloned,
+    Nexti,
+    Tostring,
+    Inherited,
+    NewMember,
+    Count
+};
+
+struct Vm {
+    Value rootTable;
+    Value constTable;
+    Value registry;
+    Value errorHandler;
+    Value debugHook;
+    Value defaultDelegates[static_cast<int>(Type::FuncProto) + 1];
+    Value metaNames[static_cast<int>(Metamethod::Count)];
+    Value mainThread;
+    Thread* current = nullptr;
+    std::function<void(std::string_view)> printFn;
+    std::string lastError;
+    Value constructorName, parentName, thisName;
+    Value lastErrorValue;
+    bool errorReported = false;  // the handler already saw the error now travelling
+
+    Vm();
+    ~Vm();
+    Thread& main() { return *static_cast<Thread*>(mainThread.o); }
+    void print(std::string_view text) {
+        if (printFn) printFn(text);
+    }
+};
+
+// --- values and objects ---
+Value makeString(std::string_view text);
+TableObject* newTable(uint32_t capacity = 0);
+ArrayObject* newArray(uint32_t size = 0);
+ClassObject* newClass();
+ClosureObject* newClosure(FuncProto* proto);
+Thread* newThread(Vm* vm, int32_t stackSize);
+NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsCheck, const char* typeMask);
+InstanceObject* newInstance(ClassObject* cls);
+WeakRefObject* weakRefOf(Object* target);
+GeneratorObject* newGenerator();
+UserDataObject* newUserData(uint32_t size);
+void trackCollectable(Object* o);
+int32_t collectGarbage(Vm& vm);
+void registerVm(Vm* vm);  // its roots count for every collection
+void unregisterVm(Vm* vm);
+
+// --- errors ---
+[[noreturn]] void raise(const Value& error);
+[[noreturn]] void raise(std::string_view message);
+[[noreturn]] void raiseIndexMissing(Thread& thread, const Value& key);
+[[noreturn]] void raiseParamType(int32_t index, Type got, uint32_t mask);
+
+// --- conversions and text ---
+std::string formatFloat(float f);                     // like %g
+std::string formatFloatLong(float f);                 // like %.14g
+std::string scalarText(const Value& v);               // integers, floats, bools, strings as text; others by type name
+Value toStringValue(Thread& thread, const Value& v);  // `tostring()` and concatenation, calls _tostring
+std::string pointerText(const Value& v);              // "(table : 0x...)"
+bool truthy(const Value& v);
+
+// --- operations ---
+bool getValue(Thread& thread, const Value& obj, const Value& key, Value& out, bool useDelegates = true);
+void getOrRaise(Thread& thread, const Value& obj, const Value& key, Value& out);
+void setValue(Thread& thread, const Value& obj, const Value& key, const Value& val);
+void newSlot(Thread& thread, const Value& obj, const Value& key, const Value& val, bool isStatic);
+Value deleteSlot(Thread& thread, const Value& obj, const Value& key);
+bool rawGet(const Value& obj, const Value& key, Value& out);
+bool hasKey(Thread& thread, const Value& obj, const Value& key);
+Value arith(Thread& thread, char op, const Value& a, const Value& b);
+Value bitwise(Thread& thread, uint8_t op, const Value& a, const Value& b);
+int32_t compare(Thread& thread, const Value& a, const Value& b);
+bool equals(const Value& a, const Value& b);
+Value negate(Thread& thread, const Value& a);
+Value typeOf(Thread& thread, const Value& v);
+Value cloneValue(Thread& thread, const Value& v);
+bool instanceOf(const Value& inst, const Value& cls);
+bool findMetamethod(Thread& thread, const Value& obj, Metamethod mm, Value& out);
+void setDelegate(Thread& thread, const Value& obj, const Value& delegate);
+void defineClassMember(Thread& thread, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
+                       const Value& attributes);
+// Prints the standard error report (message, call stack, locals) through the print function.
+void printErrorReport(Thread& thread, const Value& error);
+// The name, source and line of a frame, as call stacks show them.
+void describeFrame(const Frame& frame, std::string& name, std::string& source, int32_t& line);
+// The locals visible in a script frame, innermost declaration first.
+void visibleLocals(const Thread& thread, const Frame& frame, std::vector<std::pair<Value, Value>>& out);
+
+// --- calls ---
+// Calls `fn` with args[0] as `this`; the arguments are copied onto the thread's stack.
+Value callValue(Thread& thread, const Value& fn, const Value* args, int32_t nargs, bool raiseError = true);
+// Runs the interpreter until the frame at depth `stopDepth` returns.
+void execute(Thread& thread, uint32_t stopDepth, bool raiseError);
+void reportError(Thread& thread, const Value& error);  // calls the error handler
+Value resumeGenerator(Thread& thread, GeneratorObject* gen);
+Value callThread(Thread& caller, Thread& target, const Value* args, int32_t nargs);
+Value wakeupThread(Thread& caller, Thread& target, const Value& value);
+
+// --- the base library and default delegates ---
+void registerBaseLibrary(Vm& vm);
+void registerDefaultDelegates(Vm& vm);
+
+}  // namespace squirrel

@@ -1,0 +1,894 @@
+// The interpreter loop: dispatch of every opcode, calls and returns without C++ recursion between
+// script functions, tail calls, error traps, generators and the entry points natives use to call
+// back into scripts.
+
+#include <cstring>
+
+#include "squirrel/opcodes.h"
+#include "squirrel/vm.h"
+
+namespace squirrel {
+
+namespace {
+
+constexpr int32_t kMaxNativeDepth = 220;
+constexpr size_t kMaxFrames = 200000;
+constexpr int32_t kStackMargin = 8;
+
+void clearRange(Thread& th, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; ++k) th.stack[k].setNull();
+}
+
+void popFrame(Thread& th) {
+    Frame& f = th.frames.back();
+    clearRange(th, f.base, f.top);
+    if (f.varargCount) th.varargs.resize(static_cast<size_t>(f.varargBase));
+    if (th.traps.size() > f.trapBase) th.traps.resize(f.trapBase);
+    th.frames.pop_back();
+    th.top = th.frames.empty() ? 0 : th.frames.back().top;
+}
+
+void unwindTo(Thread& th, size_t depth) {
+    while (th.frames.size() > depth) {
+        Frame& f = th.frames.back();
+        if (f.generator) f.generator->state = GeneratorObject::Dead;
+        popFrame(th);
+    }
+}
+
+void checkStack(Thread& th, int32_t needTop) {
+    if (needTop + kStackMargin >= th.stackSize || th.frames.size() >= kMaxFrames) raise("stack overflow");
+    if (needTop > th.highWater) th.highWater = needTop;
+}
+
+void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t nargs) {
+    int32_t base = fnIndex + 1;
+    if (nc->paramsCheck > 0 ? nargs != nc->paramsCheck : (nc->paramsCheck < 0 && nargs < -nc->paramsCheck))
+        raise("wrong number of parameters");
+    size_t checks = std::min(nc->typeMasks.size(), static_cast<size_t>(nargs));
+    for (size_t k = 0; k < checks; ++k) {
+        uint32_t mask = nc->typeMasks[k];
+        Type t = th.stack[base + static_cast<int32_t>(k)].type;
+        if (mask && !(mask & (1u << static_cast<int>(t)))) raiseParamType(static_cast<int32_t>(k), t, mask);
+    }
+    if (!nc->env.isNull()) th.stack[base] = static_cast<WeakRefObject*>(nc->env.o)->get();
+    checkStack(th, base + nargs);
+    Frame f;
+    f.native = nc;
+    f.base = base;
+    f.top = base + nargs;
+    f.trapBase = static_cast<uint32_t>(th.traps.size());
+    th.frames.push_back(f);
+    th.top = f.top;
+    Value result = nc->fn(th, th.stack + base, nargs);
+    th.frames.pop_back();
+    clearRange(th, base, base + nargs);
+    th.top = th.frames.empty() ? 0 : th.frames.back().top;
+    if (th.top < fnIndex + 1) th.top = fnIndex + 1;
+    th.stack[fnIndex] = std::move(result);
+}
+
+// Sets up a call of the script function `cl` whose arguments are at fnIndex + 1 ...
+// Returns true when a frame was pushed (the caller must run it), false when the result is ready.
+bool enterClosure(Thread& th, ClosureObject* cl, int32_t fnIndex, int32_t nargs, uint8_t flags) {
+    FuncProto* p = cl->proto;
+    int32_t base = fnIndex + 1;
+    int32_t np = p->nParams;
+    checkStack(th, base + std::max<int32_t>(p->maxRegs, nargs));
+    int32_t extra = 0;
+    if (nargs != np) {
+        if (nargs < np) {
+            int32_t firstDefault = np - p->nDefaults;
+            if (nargs < firstDefault) raise("wrong number of parameters");
+            for (int32_t k = nargs; k < np; ++k)
+                th.stack[base + k] = cl->defaults[static_cast<size_t>(k - firstDefault)];
+        } else if (!p->varargs) {
+            raise("wrong number of parameters");
+        } else {
+            extra = nargs - np;
+        }
+    }
+    Frame f;
+    f.closure = cl;
+    f.pc = p->code.data();
+    f.base = base;
+    f.top = base + p->maxRegs;
+    f.flags = flags;
+    f.trapBase = static_cast<uint32_t>(th.traps.size());
+    if (p->varargs) {
+        f.varargBase = static_cast<int32_t>(th.varargs.size());
+        f.varargCount = extra;
+        for (int32_t k = 0; k < extra; ++k) th.varargs.push_back(std::move(th.stack[base + np + k]));
+    }
+    if (!cl->env.isNull()) th.stack[base] = static_cast<WeakRefObject*>(cl->env.o)->get();
+    if (p->generator) {
+        GeneratorObject* gen = newGenerator();
+        Value genValue(static_cast<Object*>(gen));
+        gen->closure = Value(static_cast<Object*>(cl));
+        gen->registers.resize(p->maxRegs);
+        for (int32_t k = 0; k < p->maxRegs; ++k) gen->registers[static_cast<size_t>(k)] = std::move(th.stack[base + k]);
+        if (p->varargs) {
+            gen->varargs.assign(std::make_move_iterator(th.varargs.begin() + f.varargBase),
+                                std::make_move_iterator(th.varargs.end()));
+            th.varargs.resize(static_cast<size_t>(f.varargBase));
+        }
+        clearRange(th, base, base + std::max<int32_t>(p->maxRegs, nargs));
+        th.stack[fnIndex] = std::move(genValue);
+        return false;
+    }
+    th.frames.push_back(f);
+    th.top = f.top;
+    return true;
+}
+
+Value callMetaCall(Thread& th, const Value& mm, int32_t fnIndex, int32_t nargs) {
+    // _call(original_this, params...) with the called object as `this`.
+    std::vector<Value> args(static_cast<size_t>(nargs) + 1);
+    args[0] = th.stack[fnIndex];
+    for (int32_t k = 0; k < nargs; ++k) args[static_cast<size_t>(k) + 1] = th.stack[fnIndex + 1 + k];
+    return callValue(th, mm, args.data(), nargs + 1);
+}
+
+bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
+    Value& slot = th.stack[fnIndex];
+    switch (slot.type) {
+        case Type::Closure:
+            return enterClosure(th, static_cast<ClosureObject*>(slot.o), fnIndex, nargs, flags);
+        case Type::NativeClosure:
+            callNative(th, static_cast<NativeClosureObject*>(slot.o), fnIndex, nargs);
+            return false;
+        case Type::Class: {
+            auto* cls = static_cast<ClassObject*>(slot.o);
+            Value inst(static_cast<Object*>(newInstance(cls)));
+            th.stack[fnIndex + 1] = inst;
+            Value ctor = cls->constructor;
+            if (ctor.type == Type::Closure) {
+                slot = ctor;
+                return enterClosure(th, static_cast<ClosureObject*>(ctor.o), fnIndex, nargs, flags | kFrameReturnThis);
+            }
+            if (ctor.type == Type::NativeClosure) {
+                slot = ctor;
+                callNative(th, static_cast<NativeClosureObject*>(ctor.o), fnIndex, nargs);
+            }
+            clearRange(th, fnIndex + 1, fnIndex + 1 + nargs);
+            th.stack[fnIndex] = inst;
+            return false;
+        }
+        case Type::Table:
+        case Type::Instance:
+        case Type::UserData: {
+            Value mm;
+            if (findMetamethod(th, slot, Metamethod::Call, mm)) {
+                Value r = callMetaCall(th, mm, fnIndex, nargs);
+                clearRange(th, fnIndex + 1, fnIndex + 1 + nargs);
+                th.stack[fnIndex] = std::move(r);
+                return false;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    raise(std::string("attempt to call '") + typeName(slot.type) + "'");
+}
+
+bool foreachStep(Thread& th, Value* base, uint32_t i) {
+    Value& container = base[argA(i)];
+    Value& state = base[argA(i) + 1];
+    Value& key = base[argB(i)];
+    Value& val = base[argC(i)];
+    switch (container.type) {
+        case Type::Array: {
+            auto* a = static_cast<ArrayObject*>(container.o);
+            int32_t idx = state.isNull() ? 0 : state.i;
+            if (static_cast<size_t>(idx) >= a->items.size()) return false;
+            key = Value(idx);
+            const Value& item = a->items[static_cast<size_t>(idx)];
+            val = item.type == Type::WeakRef ? static_cast<WeakRefObject*>(item.o)->get() : item;
+            state = Value(idx + 1);
+            return true;
+        }
+        case Type::Table: {
+            auto* t = static_cast<TableObject*>(container.o);
+            int32_t idx = t->next(state.isNull() ? 0 : static_cast<uint32_t>(state.i));
+            if (idx < 0) return false;
+            key = t->nodes[idx].key;
+            const Value& item = t->nodes[idx].value;
+            val = item.type == Type::WeakRef ? static_cast<WeakRefObject*>(item.o)->get() : item;
+            state = Value(idx + 1);
+            return true;
+        }
+        case Type::Class: {
+            auto* c = static_cast<ClassObject*>(container.o);
+            int32_t idx = c->memberIndex->next(state.isNull() ? 0 : static_cast<uint32_t>(state.i));
+            if (idx < 0) return false;
+            key = c->memberIndex->nodes[idx].key;
+            val = c->members[static_cast<size_t>(c->memberIndex->nodes[idx].value.i)].value;
+            state = Value(idx + 1);
+            return true;
+        }
+        case Type::String: {
+            StringObject* s = asString(container);
+            int32_t idx = state.isNull() ? 0 : state.i;
+            if (static_cast<uint32_t>(idx) >= s->length) return false;
+            key = Value(idx);
+            val = Value(static_cast<int32_t>(static_cast<signed char>(s->chars()[idx])));
+            state = Value(idx + 1);
+            return true;
+        }
+        case Type::Generator: {
+            auto* g = static_cast<GeneratorObject*>(container.o);
+            if (g->state == GeneratorObject::Dead) return false;
+            Value v = resumeGenerator(th, g);
+            if (g->state == GeneratorObject::Dead) return false;
+            int32_t idx = state.isNull() ? 0 : state.i;
+            key = Value(idx);
+            val = std::move(v);
+            state = Value(idx + 1);
+            return true;
+        }
+        case Type::Instance:
+        case Type::UserData: {
+            Value mm;
+            if (findMetamethod(th, container, Metamethod::Nexti, mm)) {
+                Value args[2] = {container, state};
+                Value next = callValue(th, mm, args, 2);
+                if (next.isNull()) return false;
+                Value v;
+                getOrRaise(th, container, next, v);
+                state = next;
+                key = next;
+                val = std::move(v);
+                return true;
+            }
+            if (container.type == Type::Instance) {
+                auto* inst = static_cast<InstanceObject*>(container.o);
+                ClassObject* c = inst->cls();
+                int32_t idx = c->memberIndex->next(state.isNull() ? 0 : static_cast<uint32_t>(state.i));
+                if (idx < 0) return false;
+                key = c->memberIndex->nodes[idx].key;
+                const ClassMember& m = c->members[static_cast<size_t>(c->memberIndex->nodes[idx].value.i)];
+                val = m.kind == ClassMember::Field ? inst->fields[m.fieldSlot] : m.value;
+                state = Value(idx + 1);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    raise(std::string("cannot iterate ") + typeName(container.type));
+}
+
+ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attributes) {
+    ClassObject* cls = newClass();
+    Value keep(static_cast<Object*>(cls));
+    if (baseClass) {
+        if (baseClass->type != Type::Class) raise(std::string("trying to inherit from a ") + typeName(baseClass->type));
+        auto* b = static_cast<ClassObject*>(baseClass->o);
+        cls->base = *baseClass;
+        cls->members = b->members;
+        cls->fieldCount = b->fieldCount;
+        for (int32_t k = b->memberIndex->next(0); k >= 0; k = b->memberIndex->next(static_cast<uint32_t>(k) + 1))
+            cls->memberIndex->set(b->memberIndex->nodes[k].key, b->memberIndex->nodes[k].value);
+        cls->constructor = b->constructor;
+        cls->nativeRecordSize = b->nativeRecordSize;
+        cls->nativeRecordRelease = b->nativeRecordRelease;
+    }
+    if (attributes) cls->attributes = *attributes;
+    if (baseClass) {
+        Value mm;
+        if (rawGet(*baseClass, th.vm->metaNames[static_cast<int>(Metamethod::Inherited)], mm)) {
+            Value args[2] = {keep, attributes ? *attributes : Value()};
+            callValue(th, mm, args, 2);
+        }
+    }
+    cls->refCount--;  // handed to the caller without the local reference
+    keep.type = Type::Null;
+    return cls;
+}
+
+// The interpreter proper. Returns when the frame at depth `stopDepth` has returned or the thread
+// was suspended.
+void run(Thread& th, size_t stopDepth) {
+    Vm& vm = *th.vm;
+reentry:
+    Frame* f = &th.frames.back();
+    ClosureObject* cl = f->closure;
+    FuncProto* proto = cl->proto;
+    const uint32_t* pc = f->pc;
+    Value* base = th.stack + f->base;
+    const Value* K = proto->constants.data();
+    th.top = f->top;
+
+    for (;;) {
+        const uint32_t i = *pc++;
+        f->pc = pc;
+        switch (opOf(i)) {
+            case OP_LOADK:
+                base[argA(i)] = K[argBx(i)];
+                break;
+            case OP_LOADINT:
+                base[argA(i)] = Value(argSBx(i));
+                break;
+            case OP_LOADNULL:
+                for (uint32_t r = argA(i); r <= argA(i) + argB(i); ++r) base[r].setNull();
+                break;
+            case OP_LOADBOOL:
+                base[argA(i)] = Value::boolean(argB(i) != 0);
+                break;
+            case OP_MOVE:
+                base[argA(i)] = base[argB(i)];
+                break;
+            case OP_GETOUTER:
+                base[argA(i)] = cl->outers[argB(i)];
+                break;
+            case OP_GETENV: {
+                const Value& key = K[argBx(i)];
+                Value out;
+                if (!getValue(th, base[0], key, out) && !getValue(th, vm.rootTable, key, out))
+                    raiseIndexMissing(th, key);
+                base[argA(i)] = std::move(out);
+                break;
+            }
+            case OP_SETENV: {
+                const Value& key = K[argBx(i)];
+                Value self = base[0];
+                Value out;
+                if (!rawGet(self, key, out) && rawGet(vm.rootTable, key, out)) self = vm.rootTable;
+                setValue(th, self, key, base[argA(i)]);
+                break;
+            }
+            case OP_GETROOT: {
+                Value out;
+                getOrRaise(th, vm.rootTable, K[argBx(i)], out);
+                base[argA(i)] = std::move(out);
+                break;
+            }
+            case OP_ROOT:
+                base[argA(i)] = vm.rootTable;
+                break;
+            case OP_NEWTABLE:
+                base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
+                break;
+            case OP_NEWARRAY: {
+                ArrayObject* a = newArray();
+                a->items.reserve(argB(i));
+                base[argA(i)] = Value(static_cast<Object*>(a));
+                break;
+            }
+            case OP_APPEND:
+                static_cast<ArrayObject*>(base[argA(i)].o)->items.push_back(base[argB(i)]);
+                break;
+            case OP_GET:
+            case OP_GETK: {
+                const Value& obj = base[argB(i)];
+                const Value& key = opOf(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
+                if (obj.type == Type::Table) {
+                    if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef) {
+                        base[argA(i)] = *v;
+                        break;
+                    }
+                } else if (obj.type == Type::Array && key.type == Type::Integer) {
+                    auto* a = static_cast<ArrayObject*>(obj.o);
+                    if (static_cast<uint32_t>(key.i) < a->items.size() &&
+                        a->items[static_cast<size_t>(key.i)].type != Type::WeakRef) {
+                        base[argA(i)] = a->items[static_cast<size_t>(key.i)];
+                        break;
+                    }
+                }
+                Value out;
+                getOrRaise(th, obj, key, out);
+                base[argA(i)] = std::move(out);
+                break;
+            }
+            case OP_SET: {
+                const Value& obj = base[argA(i)];
+                const Value& key = base[argB(i)];
+                if (obj.type == Type::Table) {
+                    if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
+                        *v = base[argC(i)];
+                        break;
+                    }
+                } else if (obj.type == Type::Array && key.type == Type::Integer) {
+                    auto* a = static_cast<ArrayObject*>(obj.o);
+                    if (static_cast<uint32_t>(key.i) < a->items.size()) {
+                        a->items[static_cast<size_t>(key.i)] = base[argC(i)];
+                        break;
+                    }
+                }
+                Value o = obj, k = key;
+                setValue(th, o, k, base[argC(i)]);
+                break;
+            }
+            case OP_NEWSLOT: {
+                Value o = base[argA(i)];
+                newSlot(th, o, base[argB(i)], base[argC(i)], false);
+                break;
+            }
+            case OP_DELETE: {
+                Value r = deleteSlot(th, base[argB(i)], base[argC(i)]);
+                base[argA(i)] = std::move(r);
+                break;
+            }
+#define SQ_ARITH(OPC, CH, EXPR_INT, EXPR_FLOAT)                                      \
+    case OPC: {                                                                      \
+        const Value& b = base[argB(i)];                                              \
+        const Value& c = base[argC(i)];                                              \
+        if (b.type == Type::Integer && c.type == Type::Integer) {                    \
+            uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i); \
+            base[argA(i)] = Value(static_cast<int32_t>(EXPR_INT));                   \
+        } else if (b.type == Type::Float && c.type == Type::Float) {                 \
+            float x = b.f, y = c.f;                                                  \
+            base[argA(i)] = Value(static_cast<float>(EXPR_FLOAT));                   \
+        } else {                                                                     \
+            Value r = arith(th, CH, b, c);                                           \
+            base[argA(i)] = std::move(r);                                            \
+        }                                                                            \
+        break;                                                                       \
+    }
+                SQ_ARITH(OP_ADD, '+', x + y, x + y)
+                SQ_ARITH(OP_SUB, '-', x - y, x - y)
+                SQ_ARITH(OP_MUL, '*', x * y, x * y)
+#undef SQ_ARITH
+            case OP_DIV:
+            case OP_MOD: {
+                const Value& b = base[argB(i)];
+                const Value& c = base[argC(i)];
+                if (b.type == Type::Float && c.type == Type::Float && opOf(i) == OP_DIV) {
+                    base[argA(i)] = Value(b.f / c.f);
+                    break;
+                }
+                Value r = arith(th, opOf(i) == OP_DIV ? '/' : '%', b, c);
+                base[argA(i)] = std::move(r);
+                break;
+            }
+            case OP_ADDI: {
+                const Value& b = base[argB(i)];
+                int32_t imm = static_cast<int8_t>(argC(i));
+                if (b.type == Type::Integer) {
+                    base[argA(i)] =
+                        Value(static_cast<int32_t>(static_cast<uint32_t>(b.i) + static_cast<uint32_t>(imm)));
+                } else if (b.type == Type::Float) {
+                    base[argA(i)] = Value(b.f + static_cast<float>(imm));
+                } else {
+                    Value r = imm >= 0 ? arith(th, '+', b, Value(imm)) : arith(th, '-', b, Value(-imm));
+                    base[argA(i)] = std::move(r);
+                }
+                break;
+            }
+            case OP_BITAND:
+            case OP_BITOR:
+            case OP_BITXOR:
+            case OP_SHL:
+            case OP_SHR:
+            case OP_USHR: {
+                static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
+                Value r = bitwise(th, ops[opOf(i) - OP_BITAND], base[argB(i)], base[argC(i)]);
+                base[argA(i)] = std::move(r);
+                break;
+            }
+            case OP_UNM: {
+                Value r = negate(th, base[argB(i)]);
+                base[argA(i)] = std::move(r);
+                break;
+            }
+            case OP_NOT:
+                base[argA(i)] = Value::boolean(!truthy(base[argB(i)]));
+                break;
+            case OP_BITNOT: {
+                const Value& b = base[argB(i)];
+                if (b.type != Type::Integer)
+                    raise(std::string("attempt to perform a bitwise op on a ") + typeName(b.type));
+                base[argA(i)] = Value(~b.i);
+                break;
+            }
+            case OP_EQ:
+                base[argA(i)] = Value::boolean(equals(base[argB(i)], base[argC(i)]));
+                break;
+            case OP_NE:
+                base[argA(i)] = Value::boolean(!equals(base[argB(i)], base[argC(i)]));
+                break;
+            case OP_LT:
+            case OP_LE:
+            case OP_GT:
+            case OP_GE: {
+                const Value& b = base[argB(i)];
+                const Value& c = base[argC(i)];
+                int32_t r;
+                if (b.type == Type::Integer && c.type == Type::Integer)
+                    r = b.i < c.i ? -1 : b.i > c.i ? 1 : 0;
+                else
+                    r = compare(th, b, c);
+                bool res;
+                switch (opOf(i)) {
+                    case OP_LT:
+                        res = r == -1;
+                        break;
+                    case OP_LE:
+                        res = r == -1 || r == 0;
+                        break;
+                    case OP_GT:
+                        res = r == 1;
+                        break;
+                    default:
+                        res = r == 1 || r == 0;
+                        break;
+                }
+                base[argA(i)] = Value::boolean(res);
+                break;
+            }
+            case OP_JLT: {
+                const Value& a = base[argA(i)];
+                const Value& b = base[argB(i)];
+                bool lt;
+                if (a.type == Type::Integer && b.type == Type::Integer)
+                    lt = a.i < b.i;
+                else
+                    lt = compare(th, a, b) == -1;
+                if (lt) ++pc;
+                break;
+            }
+            case OP_JMP:
+                pc += argSBx(i);
+                break;
+            case OP_JMPF:
+                if (!truthy(base[argA(i)])) pc += argSBx(i);
+                break;
+            case OP_JMPT:
+                if (truthy(base[argA(i)])) pc += argSBx(i);
+                break;
+            case OP_TAILCALL: {
+                const Value& fn = base[argA(i)];
+                if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator &&
+                    !(f->flags & kFrameReturnThis) && !f->generator) {
+                    int32_t dst = f->base - 1;
+                    int32_t src = f->base + static_cast<int32_t>(argA(i));
+                    int32_t n = static_cast<int32_t>(argB(i));
+                    for (int32_t k = 0; k <= n; ++k) th.stack[dst + k] = std::move(th.stack[src + k]);
+                    uint8_t flags = f->flags;
+                    int32_t oldTop = f->top;
+                    if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
+                    if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
+                    th.frames.pop_back();
+                    clearRange(th, dst + n + 1, oldTop);
+                    if (prepareCall(th, dst, n, flags)) goto reentry;
+                    // Not reached for closures; keep the loop sound anyway.
+                    goto reentry;
+                }
+                [[fallthrough]];
+            }
+            case OP_CALL: {
+                int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
+                if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0)) goto reentry;
+                th.top = f->top;
+                if (th.suspendRequested) {
+                    th.suspendSlot = fnIndex;
+                    return;
+                }
+                break;
+            }
+            case OP_PREPCALL:
+            case OP_PREPCALLK: {
+                Value obj = base[argB(i)];
+                const Value& key = opOf(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
+                Value fn;
+                if (obj.type == Type::Table) {
+                    if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef)
+                        fn = *v;
+                    else
+                        getOrRaise(th, obj, key, fn);
+                } else if (obj.type == Type::Instance) {
+                    if (!rawGet(obj, key, fn)) getOrRaise(th, obj, key, fn);
+                } else {
+                    getOrRaise(th, obj, key, fn);
+                }
+                if (obj.type == Type::Class && base[0].type == Type::Instance)
+                    base[argA(i) + 1] = base[0];
+                else
+                    base[argA(i) + 1] = std::move(obj);
+                base[argA(i)] = std::move(fn);
+                break;
+            }
+            case OP_RETURN: {
+                Value result;
+                if (f->flags & kFrameReturnThis)
+                    result = base[0];
+                else if (argB(i))
+                    result = base[argA(i)];
+                if (f->generator) f->generator->state = GeneratorObject::Dead;
+                int32_t fnIndex = f->base - 1;
+                popFrame(th);
+                th.stack[fnIndex] = std::move(result);
+                if (th.frames.size() <= stopDepth) return;
+                goto reentry;
+            }
+            case OP_CLOSURE: {
+                auto* p = static_cast<FuncProto*>(proto->protos[argBx(i)].o);
+                ClosureObject* c = newClosure(p);
+                Value cv(static_cast<Object*>(c));
+                uint32_t r = argA(i) + 1;
+                c->defaults.reserve(p->nDefaults);
+                for (uint32_t k = 0; k < p->nDefaults; ++k) c->defaults.push_back(base[r++]);
+                c->outers.reserve(p->nOuters);
+                for (uint32_t k = 0; k < p->nOuters; ++k) c->outers.push_back(base[r++]);
+                base[argA(i)] = std::move(cv);
+                break;
+            }
+            case OP_YIELD: {
+                GeneratorObject* gen = f->generator;
+                if (!gen) raise("yield outside a generator");
+                Value result;
+                if (argB(i)) result = base[argA(i)];
+                gen->registers.resize(proto->maxRegs);
+                for (int32_t k = 0; k < proto->maxRegs; ++k)
+                    gen->registers[static_cast<size_t>(k)] = std::move(base[k]);
+                if (f->varargCount) {
+                    gen->varargs.assign(th.varargs.begin() + f->varargBase, th.varargs.end());
+                }
+                gen->pc = static_cast<uint32_t>(pc - proto->code.data());
+                gen->state = GeneratorObject::Suspended;
+                int32_t fnIndex = f->base - 1;
+                popFrame(th);
+                th.stack[fnIndex] = std::move(result);
+                return;
+            }
+            case OP_RESUME: {
+                const Value& g = base[argB(i)];
+                if (g.type != Type::Generator)
+                    raise(std::string("trying to resume a '") + typeName(g.type) + "',only genenerator can be resumed");
+                Value keep = g;
+                Value r = resumeGenerator(th, static_cast<GeneratorObject*>(keep.o));
+                base[argA(i)] = std::move(r);
+                break;
+            }
+            case OP_FOREACH:
+                if (foreachStep(th, base, i)) ++pc;
+                break;
+            case OP_TYPEOF: {
+                Value r = typeOf(th, base[argB(i)]);
+                base[argA(i)] = std::move(r);
+                break;
+            }
+            case OP_INSTANCEOF: {
+                const Value& b = base[argB(i)];
+                const Value& c = base[argC(i)];
+                if (c.type != Type::Class || b.type != Type::Instance)
+                    raise(std::string("cannot apply instanceof between a ") + typeName(c.type) + " and a " +
+                          typeName(b.type));
+                base[argA(i)] = Value::boolean(instanceOf(b, c));
+                break;
+            }
+            case OP_IN:
+                base[argA(i)] = Value::boolean(hasKey(th, base[argC(i)], base[argB(i)]));
+                break;
+            case OP_CLONE: {
+                Value r = cloneValue(th, base[argB(i)]);
+                base[argA(i)] = std::move(r);
+                break;
+            }
+            case OP_DELEGATE: {
+                Value obj = base[argC(i)];
+                setDelegate(th, obj, base[argB(i)]);
+                base[argA(i)] = std::move(obj);
+                break;
+            }
+            case OP_CLASS: {
+                const Value* b = argB(i) == kNoReg ? nullptr : &base[argB(i)];
+                const Value* a = argC(i) == kNoReg ? nullptr : &base[argC(i)];
+                ClassObject* c = makeClass(th, b, a);
+                base[argA(i)] = Value(static_cast<Object*>(c));
+                break;
+            }
+            case OP_MEMBER: {
+                Value cls = base[argA(i)];
+                uint32_t k = argB(i);
+                Value mm;
+                if (rawGet(cls, vm.metaNames[static_cast<int>(Metamethod::NewMember)], mm)) {
+                    Value args[5] = {cls, base[k], base[k + 1], base[k + 2], Value::boolean(argC(i) != 0)};
+                    callValue(th, mm, args, 5);
+                    break;
+                }
+                defineClassMember(th, static_cast<ClassObject*>(cls.o), base[k], base[k + 1], argC(i) != 0,
+                                  base[k + 2]);
+                break;
+            }
+            case OP_THROW:
+                raise(base[argA(i)]);
+            case OP_PUSHTRAP:
+                th.traps.push_back({static_cast<uint32_t>(th.frames.size()), pc + argSBx(i),
+                                    f->base + static_cast<int32_t>(argA(i)), f->top});
+                break;
+            case OP_POPTRAP:
+                th.traps.pop_back();
+                break;
+            case OP_VARGC:
+                base[argA(i)] = Value(f->varargCount);
+                break;
+            case OP_VARGV: {
+                if (!proto->varargs) raise("the function doesn't have var args");
+                const Value& idx = base[argB(i)];
+                if (!idx.isNumber()) raise("indexing 'vargv' with " + std::string(typeName(idx.type)));
+                int32_t k = idx.toInt();
+                if (k < 0 || k >= f->varargCount) raise("vargv index out of range");
+                base[argA(i)] = th.varargs[static_cast<size_t>(f->varargBase + k)];
+                break;
+            }
+            default:
+                raise("invalid instruction");
+        }
+    }
+}
+
+}  // namespace
+
+void execute(Thread& th, uint32_t stopDepth, bool raiseError) {
+    Vm& vm = *th.vm;
+    size_t trapEntry = th.traps.size();
+    for (;;) {
+        Value error;
+        try {
+            run(th, stopDepth);
+            return;
+        } catch (ScriptError& e) {
+            error = std::move(e.value);
+        } catch (const std::bad_alloc&) {
+            error = makeString("out of memory");
+        }
+        if (th.traps.size() > trapEntry) {
+            Trap t = th.traps.back();
+            th.traps.pop_back();
+            unwindTo(th, t.frameDepth);
+            th.stack[t.errorSlot] = std::move(error);
+            th.frames.back().pc = t.target;
+            th.top = t.top;
+            vm.errorReported = false;
+            continue;
+        }
+        if (raiseError && !vm.errorReported) {
+            vm.errorReported = true;
+            reportError(th, error);
+        }
+        unwindTo(th, stopDepth);
+        throw ScriptError{std::move(error)};
+    }
+}
+
+Value callValue(Thread& th, const Value& fn, const Value* args, int32_t nargs, bool raiseError) {
+    if (th.nativeDepth >= kMaxNativeDepth) raise("stack overflow");
+    int32_t fnIndex = th.top;
+    checkStack(th, fnIndex + nargs + 1);
+    th.stack[fnIndex] = fn;
+    for (int32_t k = 0; k < nargs; ++k) th.stack[fnIndex + 1 + k] = args[k];
+    size_t depth = th.frames.size();
+    int32_t savedTop = th.top;
+    th.top = fnIndex + 1 + nargs;
+    ++th.nativeDepth;
+    try {
+        if (prepareCall(th, fnIndex, nargs, 0)) execute(th, static_cast<uint32_t>(depth), raiseError);
+    } catch (...) {
+        --th.nativeDepth;
+        unwindTo(th, depth);
+        clearRange(th, fnIndex, fnIndex + 1 + nargs);
+        th.top = savedTop;
+        throw;
+    }
+    --th.nativeDepth;
+    if (th.suspendRequested) return Value();  // the thread stopped inside; its frames stay
+    Value result = std::move(th.stack[fnIndex]);
+    clearRange(th, fnIndex, fnIndex + 1 + nargs);
+    th.top = savedTop;
+    return result;
+}
+
+Value resumeGenerator(Thread& th, GeneratorObject* gen) {
+    if (gen->state == GeneratorObject::Dead) raise("resuming dead generator");
+    if (gen->state == GeneratorObject::Running) raise("resuming active generator");
+    if (th.nativeDepth >= kMaxNativeDepth) raise("stack overflow");
+    auto* cl = static_cast<ClosureObject*>(gen->closure.o);
+    FuncProto* p = cl->proto;
+    int32_t fnIndex = th.top;
+    checkStack(th, fnIndex + 1 + p->maxRegs);
+    Value keep(static_cast<Object*>(gen));
+    th.stack[fnIndex] = keep;
+    Frame f;
+    f.closure = cl;
+    f.pc = p->code.data() + gen->pc;
+    f.base = fnIndex + 1;
+    f.top = f.base + p->maxRegs;
+    f.flags = kFrameStop;
+    f.generator = gen;
+    f.trapBase = static_cast<uint32_t>(th.traps.size());
+    for (int32_t k = 0; k < p->maxRegs; ++k) th.stack[f.base + k] = std::move(gen->registers[static_cast<size_t>(k)]);
+    if (p->varargs) {
+        f.varargBase = static_cast<int32_t>(th.varargs.size());
+        f.varargCount = static_cast<int32_t>(gen->varargs.size());
+        for (Value& v : gen->varargs) th.varargs.push_back(std::move(v));
+        gen->varargs.clear();
+    }
+    size_t depth = th.frames.size();
+    int32_t savedTop = th.top;
+    th.frames.push_back(f);
+    th.top = f.top;
+    gen->state = GeneratorObject::Running;
+    ++th.nativeDepth;
+    try {
+        execute(th, static_cast<uint32_t>(depth), false);
+    } catch (...) {
+        --th.nativeDepth;
+        gen->state = GeneratorObject::Dead;
+        th.stack[fnIndex].setNull();
+        th.top = savedTop;
+        throw;
+    }
+    --th.nativeDepth;
+    Value result = std::move(th.stack[fnIndex]);
+    th.stack[fnIndex].setNull();
+    th.top = savedTop;
+    return result;
+}
+
+namespace {
+
+Value finishThreadRun(Thread& target) {
+    if (target.suspendRequested) {
+        target.suspendRequested = false;
+        target.status = Thread::Suspended;
+        Value v = std::move(target.transfer);
+        target.transfer.setNull();
+        return v;
+    }
+    target.status = Thread::Idle;
+    Value result = std::move(target.stack[0]);
+    target.stack[0].setNull();
+    target.top = 0;
+    return result;
+}
+
+Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs) {
+    Vm& vm = *caller.vm;
+    Thread* previous = vm.current;
+    Value keep(static_cast<Object*>(&target));
+    vm.current = &target;
+    target.status = Thread::Running;
+    try {
+        if (start) {
+            target.suspendableDepth = target.nativeDepth;
+            if (prepareCall(target, 0, nargs, 0)) execute(target, 0, true);
+        } else {
+            execute(target, 0, true);
+        }
+    } catch (...) {
+        vm.current = previous;
+        unwindTo(target, 0);
+        clearRange(target, 0, target.highWater);
+        target.top = 0;
+        target.status = Thread::Idle;
+        target.suspendRequested = false;
+        throw;
+    }
+    vm.current = previous;
+    return finishThreadRun(target);
+}
+
+}  // namespace
+
+Value callThread(Thread& caller, Thread& target, const Value* args, int32_t nargs) {
+    if (target.status != Thread::Idle) raise("cannot call a running or suspended thread");
+    if (nargs + 2 >= target.stackSize) raise("stack overflow");
+    target.stack[0] = target.function;
+    for (int32_t k = 0; k < nargs; ++k) target.stack[1 + k] = args[k];
+    target.top = 1 + nargs;
+    if (target.top > target.highWater) target.highWater = target.top;
+    return runThread(caller, target, true, nargs);
+}
+
+Value wakeupThread(Thread& caller, Thread& target, const Value& value) {
+    if (target.status != Thread::Suspended) {
+        raise(std::string("cannot wakeup a ") + (target.status == Thread::Idle ? "idle" : "running") + " thread");
+    }
+    target.stack[target.suspendSlot] = value;
+    return runThread(caller, target, false, 0);
+}
+
+}  // namespace squirrel

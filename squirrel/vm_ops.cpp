@@ -1,0 +1,722 @@
+// The semantics of indexing, slot creation and deletion, arithmetic, comparison, conversion to
+// text, cloning and metamethod lookup, shared by the interpreter loop and the libraries.
+
+#include <cmath>
+#include <cstdio>
+
+#include "squirrel/vm.h"
+
+namespace squirrel {
+
+const char* typeName(Type type) {
+    switch (type) {
+        case Type::Null:
+            return "null";
+        case Type::Integer:
+            return "integer";
+        case Type::Float:
+            return "float";
+        case Type::Bool:
+            return "bool";
+        case Type::String:
+            return "string";
+        case Type::Table:
+            return "table";
+        case Type::Array:
+            return "array";
+        case Type::Closure:
+        case Type::NativeClosure:
+            return "function";
+        case Type::Class:
+            return "class";
+        case Type::Instance:
+            return "instance";
+        case Type::Generator:
+            return "generator";
+        case Type::UserData:
+            return "userdata";
+        case Type::Thread:
+            return "thread";
+        case Type::WeakRef:
+            return "weakref";
+        case Type::FuncProto:
+            return "funcproto";
+    }
+    return "unknown";
+}
+
+void raise(const Value& error) {
+    throw ScriptError{error};
+}
+void raise(std::string_view message) {
+    throw ScriptError{makeString(message)};
+}
+
+std::string formatFloat(float f) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    return buf;
+}
+
+std::string formatFloatLong(float f) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14g", static_cast<double>(f));
+    return buf;
+}
+
+std::string scalarText(const Value& v) {
+    switch (v.type) {
+        case Type::Integer:
+            return std::to_string(v.i);
+        case Type::Float:
+            return formatFloat(v.f);
+        case Type::Bool:
+            return v.b ? "true" : "false";
+        case Type::String:
+            return std::string(asString(v)->view());
+        default:
+            return typeName(v.type);
+    }
+}
+
+void raiseIndexMissing(Thread&, const Value& key) {
+    std::string text = key.isNull() ? "null" : scalarText(key);
+    raise("the index '" + text + "' does not exist");
+}
+
+void raiseParamType(int32_t index, Type got, uint32_t mask) {
+    // Type names in the order the reference lists them.
+    static const Type order[] = {Type::Null,      Type::Integer, Type::Float,    Type::Bool,     Type::String,
+                                 Type::Table,     Type::Array,   Type::UserData, Type::Closure,  Type::NativeClosure,
+                                 Type::Generator, Type::Thread,  Type::Class,    Type::Instance, Type::WeakRef};
+    std::string expected;
+    for (Type t : order) {
+        if (mask & (1u << static_cast<int>(t))) {
+            if (!expected.empty()) expected += "|";
+            expected += typeName(t);
+        }
+    }
+    raise("parameter " + std::to_string(index) + " has an invalid type '" + typeName(got) + "' ; expected: '" +
+          expected + "'");
+}
+
+std::string pointerText(const Value& v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%s : 0x%p)", typeName(v.type), static_cast<void*>(v.o));
+    return buf;
+}
+
+bool truthy(const Value& v) {
+    switch (v.type) {
+        case Type::Null:
+            return false;
+        case Type::Integer:
+            return v.i != 0;
+        case Type::Float:
+            return v.f != 0.0f;
+        case Type::Bool:
+            return v.b;
+        default:
+            return true;
+    }
+}
+
+namespace {
+
+Vm& vmOf(Thread& th) {
+    return *th.vm;
+}
+
+Value derefWeak(const Value& v) {
+    if (v.type == Type::WeakRef) return static_cast<WeakRefObject*>(v.o)->get();
+    return v;
+}
+
+TableObject* delegateOf(const Value& obj) {
+    if (obj.type == Type::Table) {
+        const Value& d = static_cast<TableObject*>(obj.o)->delegate;
+        return d.type == Type::Table ? static_cast<TableObject*>(d.o) : nullptr;
+    }
+    if (obj.type == Type::UserData) {
+        const Value& d = static_cast<UserDataObject*>(obj.o)->delegate;
+        return d.type == Type::Table ? static_cast<TableObject*>(d.o) : nullptr;
+    }
+    return nullptr;
+}
+
+bool defaultDelegateGet(Thread& th, const Value& obj, const Value& key, Value& out) {
+    const Value& dd = vmOf(th).defaultDelegates[static_cast<int>(obj.type)];
+    if (dd.type != Type::Table) return false;
+    Value* v = static_cast<TableObject*>(dd.o)->find(key);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool classGet(ClassObject* cls, const Value& key, Value& out) {
+    int32_t idx = cls->indexOf(key);
+    if (idx < 0) return false;
+    out = cls->members[static_cast<size_t>(idx)].value;
+    return true;
+}
+
+Value callMeta(Thread& th, const Value& fn, const Value& self, std::initializer_list<Value> args) {
+    Value argv[4];
+    argv[0] = self;
+    int32_t n = 1;
+    for (const Value& a : args) argv[n++] = a;
+    return callValue(th, fn, argv, n);
+}
+
+}  // namespace
+
+bool findMetamethod(Thread& th, const Value& obj, Metamethod mm, Value& out) {
+    const Value& name = vmOf(th).metaNames[static_cast<int>(mm)];
+    if (obj.type == Type::Instance) {
+        return classGet(static_cast<InstanceObject*>(obj.o)->cls(), name, out);
+    }
+    for (TableObject* d = delegateOf(obj); d;) {
+        if (Value* v = d->find(name)) {
+            out = *v;
+            return true;
+        }
+        d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
+    }
+    return false;
+}
+
+bool rawGet(const Value& obj, const Value& key, Value& out) {
+    switch (obj.type) {
+        case Type::Table:
+            if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
+                out = derefWeak(*v);
+                return true;
+            }
+            return false;
+        case Type::Array: {
+            if (!key.isNumber()) return false;
+            auto* a = static_cast<ArrayObject*>(obj.o);
+            int32_t i = key.toInt();
+            if (i < 0 || static_cast<size_t>(i) >= a->items.size()) return false;
+            out = derefWeak(a->items[static_cast<size_t>(i)]);
+            return true;
+        }
+        case Type::Instance: {
+            auto* inst = static_cast<InstanceObject*>(obj.o);
+            ClassObject* cls = inst->cls();
+            int32_t idx = cls->indexOf(key);
+            if (idx < 0) return false;
+            const ClassMember& m = cls->members[static_cast<size_t>(idx)];
+            out = derefWeak(m.kind == ClassMember::Field ? inst->fields[m.fieldSlot] : m.value);
+            return true;
+        }
+        case Type::Class:
+            return classGet(static_cast<ClassObject*>(obj.o), key, out);
+        default:
+            return false;
+    }
+}
+
+bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool useDelegates) {
+    switch (obj.type) {
+        case Type::Table: {
+            if (rawGet(obj, key, out)) return true;
+            if (!useDelegates) return false;
+            for (TableObject* d = delegateOf(obj); d;) {
+                if (Value* v = d->find(key)) {
+                    out = derefWeak(*v);
+                    return true;
+                }
+                d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
+            }
+            break;
+        }
+        case Type::Array:
+            if (key.isNumber()) return rawGet(obj, key, out);
+            break;
+        case Type::String:
+            if (key.isNumber()) {
+                StringObject* s = asString(obj);
+                int32_t i = key.toInt();
+                if (i < 0 || static_cast<uint32_t>(i) >= s->length) return false;
+                out = Value(static_cast<int32_t>(static_cast<signed char>(s->chars()[i])));
+                return true;
+            }
+            break;
+        case Type::Instance:
+        case Type::Class:
+            if (rawGet(obj, key, out)) return true;
+            if (obj.type == Type::Class && key.type == Type::String && key.o == vmOf(th).parentName.o) {
+                out = static_cast<ClassObject*>(obj.o)->base;
+                return true;
+            }
+            break;
+        case Type::UserData:
+            for (TableObject* d = delegateOf(obj); d;) {
+                if (Value* v = d->find(key)) {
+                    out = *v;
+                    return true;
+                }
+                d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
+            }
+            break;
+        case Type::Null:
+            return false;
+        default:
+            break;
+    }
+    if (!useDelegates) return false;
+    if (defaultDelegateGet(th, obj, key, out)) return true;
+    if (obj.type == Type::Table || obj.type == Type::Instance || obj.type == Type::UserData) {
+        Value mm;
+        if (findMetamethod(th, obj, Metamethod::Get, mm)) {
+            out = callMeta(th, mm, obj, {key});
+            return true;
+        }
+    }
+    return false;
+}
+
+void getOrRaise(Thread& th, const Value& obj, const Value& key, Value& out) {
+    if (!getValue(th, obj, key, out)) raiseIndexMissing(th, key);
+}
+
+bool hasKey(Thread& th, const Value& obj, const Value& key) {
+    Value out;
+    switch (obj.type) {
+        case Type::Table:
+        case Type::Array:
+        case Type::Instance:
+        case Type::Class:
+        case Type::String:
+        case Type::UserData: {
+            // `in` looks through delegates but does not call _get.
+            if (obj.type == Type::Table) {
+                if (rawGet(obj, key, out)) return true;
+                for (TableObject* d = delegateOf(obj); d;) {
+                    if (d->find(key)) return true;
+                    d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
+                }
+                return false;
+            }
+            if (obj.type == Type::String) {
+                if (!key.isNumber()) return false;
+                int32_t i = key.toInt();
+                return i >= 0 && static_cast<uint32_t>(i) < asString(obj)->length;
+            }
+            return rawGet(obj, key, out) || (obj.type == Type::UserData && getValue(th, obj, key, out));
+        }
+        default:
+            return false;
+    }
+}
+
+void setValue(Thread& th, const Value& obj, const Value& key, const Value& val) {
+    switch (obj.type) {
+        case Type::Table: {
+            auto* t = static_cast<TableObject*>(obj.o);
+            if (Value* slot = t->find(key)) {
+                *slot = val;
+                return;
+            }
+            break;
+        }
+        case Type::Array: {
+            if (key.isNumber()) {
+                auto* a = static_cast<ArrayObject*>(obj.o);
+                int32_t i = key.toInt();
+                if (i >= 0 && static_cast<size_t>(i) < a->items.size()) {
+                    a->items[static_cast<size_t>(i)] = val;
+                    return;
+                }
+            }
+            raiseIndexMissing(th, key);
+        }
+        case Type::Instance: {
+            auto* inst = static_cast<InstanceObject*>(obj.o);
+            ClassObject* cls = inst->cls();
+            int32_t idx = cls->indexOf(key);
+            if (idx >= 0) {
+                const ClassMember& m = cls->members[static_cast<size_t>(idx)];
+                if (m.kind == ClassMember::Field) {
+                    inst->fields[m.fieldSlot] = val;
+                    return;
+                }
+                raiseIndexMissing(th, key);
+            }
+            break;
+        }
+        case Type::Class:
+            raiseIndexMissing(th, key);
+        default:
+            raiseIndexMissing(th, key);
+    }
+    Value mm;
+    if (findMetamethod(th, obj, Metamethod::Set, mm)) {
+        callMeta(th, mm, obj, {key, val});
+        return;
+    }
+    raiseIndexMissing(th, key);
+}
+
+namespace {
+
+void addClassMember(Thread& th, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
+                    const Value& attributes) {
+    if (key.isNull()) raise("null cannot be used as index");
+    int32_t idx = cls->indexOf(key);
+    if (idx >= 0) {
+        ClassMember& m = cls->members[static_cast<size_t>(idx)];
+        if (cls->instantiated) raise("trying to modify a class that has already been instantiated");
+        bool isMethod = val.type == Type::Closure || val.type == Type::NativeClosure;
+        if (m.kind == ClassMember::Field && (isMethod || isStatic)) {
+            m.kind = isStatic ? ClassMember::Static : ClassMember::Method;
+        } else if (m.kind != ClassMember::Field && !isMethod && !isStatic) {
+            m.kind = ClassMember::Field;
+            m.fieldSlot = cls->fieldCount++;
+        }
+        m.value = val;
+        if (!attributes.isNull()) m.attributes = attributes;
+        if (key.o == th.vm->constructorName.o) cls->constructor = val;
+        return;
+    }
+    if (cls->instantiated) raise("trying to modify a class that has already been instantiated");
+    ClassMember m;
+    m.value = val;
+    m.attributes = attributes;
+    bool isMethod = val.type == Type::Closure || val.type == Type::NativeClosure;
+    m.kind = isStatic ? ClassMember::Static : isMethod ? ClassMember::Method : ClassMember::Field;
+    m.fieldSlot = m.kind == ClassMember::Field ? cls->fieldCount++ : 0;
+    cls->members.push_back(m);
+    cls->memberIndex->set(key, Value(static_cast<int32_t>(cls->members.size() - 1)));
+    if (key.type == Type::String && key.o == th.vm->constructorName.o) cls->constructor = val;
+}
+
+}  // namespace
+
+void defineClassMember(Thread& th, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
+                       const Value& attributes) {
+    if (val.type == Type::Closure) {
+        auto* c = static_cast<ClosureObject*>(val.o);
+        if (c->ownerClass.isNull()) c->ownerClass = Value(static_cast<Object*>(cls));
+    }
+    addClassMember(th, cls, key, val, isStatic, attributes);
+}
+
+void newSlot(Thread& th, const Value& obj, const Value& key, const Value& val, bool isStatic) {
+    switch (obj.type) {
+        case Type::Table: {
+            if (key.isNull()) raise("null cannot be used as index");
+            auto* t = static_cast<TableObject*>(obj.o);
+            if (Value* slot = t->find(key)) {
+                *slot = val;
+                return;
+            }
+            Value mm;
+            if (findMetamethod(th, obj, Metamethod::NewSlot, mm)) {
+                callMeta(th, mm, obj, {key, val});
+                return;
+            }
+            t->set(key, val);
+            return;
+        }
+        case Type::Class:
+            defineClassMember(th, static_cast<ClassObject*>(obj.o), key, val, isStatic, Value());
+            return;
+        case Type::Instance:
+            raise("class instances do not support the new slot operator");
+        default:
+            raise(std::string("indexing ") + typeName(obj.type) + " with " + typeName(key.type));
+    }
+}
+
+Value deleteSlot(Thread& th, const Value& obj, const Value& key) {
+    switch (obj.type) {
+        case Type::Table: {
+            Value mm;
+            if (findMetamethod(th, obj, Metamethod::DelSlot, mm)) return callMeta(th, mm, obj, {key});
+            auto* t = static_cast<TableObject*>(obj.o);
+            Value* slot = t->find(key);
+            if (!slot) raiseIndexMissing(th, key);
+            Value old = *slot;
+            t->remove(key);
+            return old;
+        }
+        case Type::Instance:
+            raise("cannot delete a slot from instance");
+        default:
+            raise(std::string("attempt to delete a slot from a ") + typeName(obj.type));
+    }
+}
+
+Value toStringValue(Thread& th, const Value& v) {
+    switch (v.type) {
+        case Type::String:
+            return v;
+        case Type::Null:
+            return makeString("(null : 0x(nil))");
+        case Type::Integer:
+        case Type::Float:
+        case Type::Bool:
+            return makeString(scalarText(v));
+        case Type::Table:
+        case Type::Instance:
+        case Type::UserData: {
+            Value mm;
+            if (findMetamethod(th, v, Metamethod::Tostring, mm)) {
+                Value r = callMeta(th, mm, v, {});
+                if (r.type == Type::String) return r;
+            }
+            return makeString(pointerText(v));
+        }
+        default:
+            return makeString(pointerText(v));
+    }
+}
+
+namespace {
+
+Value concat(Thread& th, const Value& a, const Value& b) {
+    Value sa = toStringValue(th, a);
+    Value sb = toStringValue(th, b);
+    std::string_view va = asString(sa)->view(), vb = asString(sb)->view();
+    std::string joined;
+    joined.reserve(va.size() + vb.size());
+    joined.append(va).append(vb);
+    return makeString(joined);
+}
+
+[[noreturn]] void arithError(char op, const Value& a, const Value& b) {
+    raise(std::string("arith op ") + op + " on between '" + typeName(a.type) + "' and '" + typeName(b.type) + "'");
+}
+
+Metamethod arithMeta(char op) {
+    switch (op) {
+        case '+':
+            return Metamethod::Add;
+        case '-':
+            return Metamethod::Sub;
+        case '*':
+            return Metamethod::Mul;
+        case '/':
+            return Metamethod::Div;
+        default:
+            return Metamethod::Modulo;
+    }
+}
+
+}  // namespace
+
+Value arith(Thread& th, char op, const Value& a, const Value& b) {
+    if (a.type == Type::Integer && b.type == Type::Integer) {
+        uint32_t x = static_cast<uint32_t>(a.i), y = static_cast<uint32_t>(b.i);
+        switch (op) {
+            case '+':
+                return Value(static_cast<int32_t>(x + y));
+            case '-':
+                return Value(static_cast<int32_t>(x - y));
+            case '*':
+                return Value(static_cast<int32_t>(x * y));
+            case '/':
+                if (b.i == 0) raise("division by zero");
+                if (b.i == -1) return Value(static_cast<int32_t>(0u - x));
+                return Value(a.i / b.i);
+            default:
+                if (b.i == 0) raise("modulo by zero");
+                if (b.i == -1) return Value(0);
+                return Value(a.i % b.i);
+        }
+    }
+    if (a.isNumber() && b.isNumber()) {
+        float x = a.toFloat(), y = b.toFloat();
+        switch (op) {
+            case '+':
+                return Value(x + y);
+            case '-':
+                return Value(x - y);
+            case '*':
+                return Value(x * y);
+            case '/':
+                return Value(x / y);
+            default:
+                return Value(std::fmod(x, y));
+        }
+    }
+    if (op == '+' && (a.type == Type::String || b.type == Type::String)) {
+        if (a.type == Type::String || b.type == Type::String) return concat(th, a, b);
+    }
+    if (a.type == Type::Table || a.type == Type::Instance || a.type == Type::UserData) {
+        Value mm;
+        if (findMetamethod(th, a, arithMeta(op), mm)) {
+            try {
+                return callMeta(th, mm, a, {b});
+            } catch (const ScriptError&) {
+                arithError(op, a, b);
+            }
+        }
+    }
+    arithError(op, a, b);
+}
+
+Value bitwise(Thread&, uint8_t op, const Value& a, const Value& b) {
+    if (a.type != Type::Integer || b.type != Type::Integer)
+        raise(std::string("bitwise op between '") + typeName(a.type) + "' and '" + typeName(b.type) + "'");
+    uint32_t x = static_cast<uint32_t>(a.i), y = static_cast<uint32_t>(b.i);
+    switch (op) {
+        case '&':
+            return Value(static_cast<int32_t>(x & y));
+        case '|':
+            return Value(static_cast<int32_t>(x | y));
+        case '^':
+            return Value(static_cast<int32_t>(x ^ y));
+        case '<':
+            return Value(static_cast<int32_t>(x << (y & 31)));
+        case '>':
+            return Value(a.i >> (y & 31));
+        default:
+            return Value(static_cast<int32_t>(x >> (y & 31)));
+    }
+}
+
+Value negate(Thread& th, const Value& a) {
+    switch (a.type) {
+        case Type::Integer:
+            return Value(static_cast<int32_t>(0u - static_cast<uint32_t>(a.i)));
+        case Type::Float:
+            return Value(-a.f);
+        case Type::Table:
+        case Type::Instance:
+        case Type::UserData: {
+            Value mm;
+            if (findMetamethod(th, a, Metamethod::Unm, mm)) {
+                try {
+                    return callMeta(th, mm, a, {});
+                } catch (const ScriptError&) {
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    raise(std::string("attempt to negate a ") + typeName(a.type));
+}
+
+bool equals(const Value& a, const Value& b) {
+    if (a.type == b.type) {
+        if (a.type == Type::Float) return a.f == b.f;
+        return a.same(b);
+    }
+    if (a.isNumber() && b.isNumber()) return a.toFloat() == b.toFloat();
+    return false;
+}
+
+namespace {
+
+[[noreturn]] void compareError(const Value& a, const Value& b) {
+    auto text = [](const Value& v) {
+        std::string s = scalarText(v);
+        if (s.size() > 50) s.resize(50);
+        return s;
+    };
+    raise("comparsion between '" + text(a) + "' and '" + text(b) + "'");
+}
+
+}  // namespace
+
+// Returns <0, 0 or >0; NaN operands are reported as 2 (unordered) so that every relation is false.
+int32_t compare(Thread& th, const Value& a, const Value& b) {
+    if (a.type == Type::Integer && b.type == Type::Integer) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+    if (a.isNumber() && b.isNumber()) {
+        float x = a.toFloat(), y = b.toFloat();
+        if (x < y) return -1;
+        if (x > y) return 1;
+        if (x == y) return 0;
+        return 2;
+    }
+    if (a.type == Type::String && b.type == Type::String) {
+        int c = asString(a)->view().compare(asString(b)->view());
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (a.type == b.type && (a.type == Type::Table || a.type == Type::Instance || a.type == Type::UserData)) {
+        Value mm;
+        if (findMetamethod(th, a, Metamethod::Cmp, mm)) {
+            Value r = callMeta(th, mm, a, {b});
+            if (r.type == Type::Integer) return r.i < 0 ? -1 : r.i > 0 ? 1 : 0;
+            if (r.type == Type::Float) return r.f < 0 ? -1 : r.f > 0 ? 1 : 0;
+        }
+        compareError(a, b);
+    }
+    if (a.type == b.type && a.type == Type::Bool) compareError(a, b);
+    if (a.type == b.type && a.type != Type::Instance && a.type != Type::Table) {
+        // Same non-ordered type: the reference orders them by identity.
+        uintptr_t x = reinterpret_cast<uintptr_t>(a.o), y = reinterpret_cast<uintptr_t>(b.o);
+        if (a.type == Type::Null) return 0;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    compareError(a, b);
+}
+
+Value typeOf(Thread& th, const Value& v) {
+    if (v.type == Type::Table || v.type == Type::Instance || v.type == Type::UserData) {
+        Value mm;
+        if (findMetamethod(th, v, Metamethod::Typeof, mm)) return callMeta(th, mm, v, {});
+    }
+    return makeString(typeName(v.type));
+}
+
+Value cloneValue(Thread& th, const Value& v) {
+    switch (v.type) {
+        case Type::Table: {
+            auto* src = static_cast<TableObject*>(v.o);
+            TableObject* t = newTable(src->count);
+            Value result(static_cast<Object*>(t));
+            for (int32_t i = src->next(0); i >= 0; i = src->next(static_cast<uint32_t>(i) + 1))
+                t->set(src->nodes[i].key, src->nodes[i].value);
+            t->delegate = src->delegate;
+            Value mm;
+            if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});
+            return result;
+        }
+        case Type::Array: {
+            auto* src = static_cast<ArrayObject*>(v.o);
+            ArrayObject* a = newArray();
+            Value result(static_cast<Object*>(a));
+            a->items = src->items;
+            return result;
+        }
+        case Type::Instance: {
+            auto* src = static_cast<InstanceObject*>(v.o);
+            InstanceObject* inst = newInstance(src->cls());
+            Value result(static_cast<Object*>(inst));
+            inst->fields = src->fields;
+            Value mm;
+            if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});
+            return result;
+        }
+        default:
+            raise(std::string("cloning a ") + typeName(v.type));
+    }
+}
+
+bool instanceOf(const Value& inst, const Value& cls) {
+    if (inst.type != Type::Instance || cls.type != Type::Class) return false;
+    for (Value c = static_cast<InstanceObject*>(inst.o)->klass; c.type == Type::Class;
+         c = static_cast<ClassObject*>(c.o)->base)
+        if (c.o == cls.o) return true;
+    return false;
+}
+
+void setDelegate(Thread&, const Value& obj, const Value& delegate) {
+    if (obj.type != Type::Table) raise(std::string("delegating a '") + typeName(obj.type) + "'");
+    if (delegate.isNull()) {
+        static_cast<TableObject*>(obj.o)->delegate = Value();
+        return;
+    }
+    if (delegate.type != Type::Table) raise(std::string("using '") + typeName(delegate.type) + "' as delegate");
+    for (Value d = delegate; d.type == Type::Table; d = static_cast<TableObject*>(d.o)->delegate)
+        if (d.o == obj.o) raise("delegate cycle detected");
+    static_cast<TableObject*>(obj.o)->delegate = delegate;
+}
+
+}  // namespace squirrel
