@@ -64,12 +64,22 @@ Value strToInteger(Thread&, Value* args, int32_t) {
     if (end == s) raise("cannot convert the string");
     return Value(static_cast<int32_t>(v));
 }
+// Only an optional sign, digits and one decimal point count, as in the reference (no exponent).
 Value strToFloat(Thread&, Value* args, int32_t) {
-    const char* s = asString(args[0])->chars();
-    char* end;
-    double v = std::strtod(s, &end);
-    if (end == s) raise("cannot convert the string");
-    return Value(static_cast<float>(v));
+    std::string_view s = asString(args[0])->view();
+    size_t k = 0;
+    while (k < s.size() && std::isspace(static_cast<unsigned char>(s[k]))) ++k;
+    size_t start = k;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+    size_t digits = 0;
+    while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k, ++digits;
+    if (k < s.size() && s[k] == '.') {
+        ++k;
+        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k, ++digits;
+    }
+    if (!digits) raise("cannot convert the string");
+    std::string number(s.substr(start, k - start));
+    return Value(static_cast<float>(std::strtod(number.c_str(), nullptr)));
 }
 
 // Resolves slice(start, [end]) bounds for a sequence of `length` items.
@@ -187,7 +197,7 @@ Value arrayResize(Thread&, Value* args, int32_t nargs) {
 Value arrayReverse(Thread&, Value* args, int32_t) {
     auto& items = arrayOf(args[0])->items;
     std::reverse(items.begin(), items.end());
-    return args[0];
+    return Value();
 }
 Value arraySlice(Thread&, Value* args, int32_t nargs) {
     auto& items = arrayOf(args[0])->items;
@@ -229,7 +239,7 @@ Value arraySort(Thread& th, Value* args, int32_t nargs) {
         items.swap(scratch);
     }
     arrayOf(arrayValue)->items = std::move(items);
-    return arrayValue;
+    return Value();
 }
 
 // --- functions ---

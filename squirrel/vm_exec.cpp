@@ -241,17 +241,7 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
                 val = std::move(v);
                 return true;
             }
-            if (container.type == Type::Instance) {
-                auto* inst = static_cast<InstanceObject*>(container.o);
-                ClassObject* c = inst->cls();
-                int32_t idx = c->memberIndex->next(state.isNull() ? 0 : static_cast<uint32_t>(state.i));
-                if (idx < 0) return false;
-                key = c->memberIndex->nodes[idx].key;
-                const ClassMember& m = c->members[static_cast<size_t>(c->memberIndex->nodes[idx].value.i)];
-                val = m.kind == ClassMember::Field ? inst->fields[m.fieldSlot] : m.value;
-                state = Value(idx + 1);
-                return true;
-            }
+            if (container.type == Type::Instance) raise("_nexti failed");
             break;
         }
         default:

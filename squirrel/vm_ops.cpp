@@ -165,7 +165,7 @@ Value callMeta(Thread& th, const Value& fn, const Value& self, std::initializer_
     argv[0] = self;
     int32_t n = 1;
     for (const Value& a : args) argv[n++] = a;
-    return callValue(th, fn, argv, n);
+    return callValue(th, fn, argv, n, false);
 }
 
 }  // namespace
@@ -229,6 +229,10 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
                 }
                 d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
             }
+            if (key.type == Type::String && key.o == vmOf(th).parentName.o) {
+                out = static_cast<TableObject*>(obj.o)->delegate;
+                return true;
+            }
             break;
         }
         case Type::Array:
@@ -270,8 +274,13 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
     if (obj.type == Type::Table || obj.type == Type::Instance || obj.type == Type::UserData) {
         Value mm;
         if (findMetamethod(th, obj, Metamethod::Get, mm)) {
-            out = callMeta(th, mm, obj, {key});
-            return true;
+            // A failing _get means the slot does not exist.
+            try {
+                out = callMeta(th, mm, obj, {key});
+                return true;
+            } catch (const ScriptError&) {
+                return false;
+            }
         }
     }
     return false;
@@ -314,10 +323,13 @@ bool hasKey(Thread& th, const Value& obj, const Value& key) {
 void setValue(Thread& th, const Value& obj, const Value& key, const Value& val) {
     switch (obj.type) {
         case Type::Table: {
-            auto* t = static_cast<TableObject*>(obj.o);
-            if (Value* slot = t->find(key)) {
-                *slot = val;
-                return;
+            // Assignment reaches a slot of the table or, failing that, of its delegates.
+            for (auto* t = static_cast<TableObject*>(obj.o); t;
+                 t = t->delegate.type == Type::Table ? static_cast<TableObject*>(t->delegate.o) : nullptr) {
+                if (Value* slot = t->find(key)) {
+                    *slot = val;
+                    return;
+                }
             }
             break;
         }
@@ -442,8 +454,11 @@ Value deleteSlot(Thread& th, const Value& obj, const Value& key) {
             t->remove(key);
             return old;
         }
-        case Type::Instance:
+        case Type::Instance: {
+            Value mm;
+            if (findMetamethod(th, obj, Metamethod::DelSlot, mm)) return callMeta(th, mm, obj, {key});
             raise("cannot delete a slot from instance");
+        }
         default:
             raise(std::string("attempt to delete a slot from a ") + typeName(obj.type));
     }
@@ -615,7 +630,7 @@ namespace {
 
 [[noreturn]] void compareError(const Value& a, const Value& b) {
     auto text = [](const Value& v) {
-        std::string s = scalarText(v);
+        std::string s = v.type == Type::Bool ? "bool" : scalarText(v);
         if (s.size() > 50) s.resize(50);
         return s;
     };
@@ -634,6 +649,7 @@ int32_t compare(Thread& th, const Value& a, const Value& b) {
         if (x == y) return 0;
         return 2;
     }
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull() ? 0 : a.isNull() ? -1 : 1;
     if (a.type == Type::String && b.type == Type::String) {
         int c = asString(a)->view().compare(asString(b)->view());
         return c < 0 ? -1 : c > 0 ? 1 : 0;
