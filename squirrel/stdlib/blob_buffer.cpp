@@ -129,81 +129,68 @@ BlobStatus BlobBuffer::seek(int64_t offset, int32_t origin) {
     return BlobStatus::kOk;
 }
 
+template <typename T>
+void BlobBuffer::writeValue(T value) {
+    if (bytes_.size() - cursor_ < sizeof value) bytes_.resize(cursor_ + sizeof value);
+    std::memcpy(bytes_.data() + cursor_, &value, sizeof value);
+    cursor_ += sizeof value;
+}
+
+template <typename T>
+T BlobBuffer::readValue() {
+    T value;
+    std::memcpy(&value, bytes_.data() + cursor_, sizeof value);
+    cursor_ += sizeof value;
+    return value;
+}
+
 BlobStatus BlobBuffer::readNumber(BlobNumberType type, BlobNumber& value) {
-    const size_t count = blobNumberSize(type);
-    if (bytes_.size() - cursor_ < count) return BlobStatus::kIoError;
-    const uint8_t* source = bytes_.data() + cursor_;
-    cursor_ += count;
+    if (bytes_.size() - cursor_ < blobNumberSize(type)) return BlobStatus::kIoError;
     switch (type) {
-        case BlobNumberType::kInt32: {
-            int32_t v;
-            std::memcpy(&v, source, 4);
-            value = v;
+        case BlobNumberType::kInt32:
+            value = readValue<int32_t>();
             break;
-        }
-        case BlobNumberType::kInt16: {
-            int16_t v;
-            std::memcpy(&v, source, 2);
-            value = int32_t{v};
+        case BlobNumberType::kInt16:
+            value = int32_t{readValue<int16_t>()};
             break;
-        }
-        case BlobNumberType::kUint16: {
-            uint16_t v;
-            std::memcpy(&v, source, 2);
-            value = int32_t{v};
+        case BlobNumberType::kUint16:
+            value = int32_t{readValue<uint16_t>()};
             break;
-        }
         case BlobNumberType::kInt8:
-            value = int32_t{static_cast<int8_t>(*source)};
+            value = int32_t{readValue<int8_t>()};
             break;
         case BlobNumberType::kUint8:
-            value = int32_t{*source};
+            value = int32_t{readValue<uint8_t>()};
             break;
-        case BlobNumberType::kFloat32: {
-            float v;
-            std::memcpy(&v, source, 4);
-            value = v;
+        case BlobNumberType::kFloat32:
+            value = readValue<float>();
             break;
-        }
-        case BlobNumberType::kFloat64: {
-            double v;
-            std::memcpy(&v, source, 8);
-            value = static_cast<float>(v);
+        case BlobNumberType::kFloat64:
+            value = static_cast<float>(readValue<double>());
             break;
-        }
     }
     return BlobStatus::kOk;
 }
 
 void BlobBuffer::writeNumber(BlobNumberType type, BlobNumber value) {
     switch (type) {
-        case BlobNumberType::kInt32: {
-            const int32_t v = asInteger(value);
-            write(&v, 4);
+        case BlobNumberType::kInt32:
+            writeValue(asInteger(value));
             break;
-        }
         case BlobNumberType::kInt16:
-        case BlobNumberType::kUint16: {
-            const auto v = static_cast<uint16_t>(asInteger(value));
-            write(&v, 2);
+        case BlobNumberType::kUint16:
+            writeValue(static_cast<uint16_t>(asInteger(value)));
             break;
-        }
         case BlobNumberType::kInt8:
-        case BlobNumberType::kUint8: {
-            const auto v = static_cast<uint8_t>(asInteger(value));
-            write(&v, 1);
+        case BlobNumberType::kUint8:
+            writeValue(static_cast<uint8_t>(asInteger(value)));
             break;
-        }
-        case BlobNumberType::kFloat32: {
-            const float v = asFloat(value);
-            write(&v, 4);
+        case BlobNumberType::kFloat32:
+            writeValue(asFloat(value));
             break;
-        }
-        case BlobNumberType::kFloat64: {
-            const double v = asFloat(value);
-            write(&v, 8);
+        case BlobNumberType::kFloat64:
+            writeValue(static_cast<double>(asFloat(value)));
             break;
-        }
     }
 }
 

@@ -78,6 +78,11 @@ public:
 
 private:
     void write(const void* source, size_t count);
+    // A number's bytes: a fixed-size copy the compiler inlines.
+    template <typename T>
+    void writeValue(T value);
+    template <typename T>
+    T readValue();
 
     std::vector<uint8_t> bytes_;
     size_t cursor_ = 0;

@@ -18,16 +18,22 @@ std::optional<Regexp> Regexp::compile(std::string_view pattern, std::string_view
 }
 
 Regexp::Regexp(RegexpProgram program) : program_(std::move(program)) {
-    int32_t first = program_.nodes[program_.root].a;
-    if (first == kNoNode) return;
-    anchored_ = program_.nodes[first].op == RegexpOp::kBeginning;
-    // A closure that needs at least one round can only start where its node can.
-    if (program_.nodes[first].op == RegexpOp::kRepeat && program_.nodes[first].b > 0) first = program_.nodes[first].a;
-    const RegexpNode& node = program_.nodes[first];
-    if (node.op == RegexpOp::kByte) firstByte_ = node.byte;
-    if (node.op == RegexpOp::kByteSet) {
-        hasFirstBytes_ = true;
-        firstBytes_ = program_.sets[node.a];
+    // Whatever a match must begin with: the first node, looking into groups and into closures that
+    // need at least one round.
+    int32_t first = program_.root;
+    while (first != kNoNode) {
+        const RegexpNode& node = program_.nodes[first];
+        if (node.op == RegexpOp::kGroup || (node.op == RegexpOp::kRepeat && node.b > 0)) {
+            first = node.a;
+            continue;
+        }
+        anchored_ = node.op == RegexpOp::kBeginning;
+        if (node.op == RegexpOp::kByte) firstByte_ = node.byte;
+        if (node.op == RegexpOp::kByteSet) {
+            hasFirstBytes_ = true;
+            firstBytes_ = program_.sets[node.a];
+        }
+        break;
     }
 }
 
