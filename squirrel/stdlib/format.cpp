@@ -79,38 +79,37 @@ void appendPrinted(std::string& out, const Conversion& conversion, Number value)
     if (length > 0) out.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
 }
 
+// Takes the next argument with `take` and prints it as a `Printed` (int, unsigned or double).
+template <typename Printed, typename Value>
+FormatError appendNumber(const Conversion& conversion, FormatArguments& arguments,
+                         FormatArgument (FormatArguments::*take)(Value&), FormatError wrongType, std::string& out) {
+    Value value{};
+    const FormatArgument status = (arguments.*take)(value);
+    if (status != FormatArgument::kOk) return argumentError(status, wrongType);
+    appendPrinted(out, conversion, static_cast<Printed>(value));
+    return FormatError::kNone;
+}
+
 FormatError appendConversion(const Conversion& conversion, FormatArguments& arguments, std::string& out) {
     switch (conversion.letter) {
         case 'd':
         case 'i':
-        case 'c': {
-            int32_t value = 0;
-            const FormatArgument status = arguments.nextInteger(value);
-            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kIntegerExpected);
-            appendPrinted(out, conversion, static_cast<int>(value));
-            return FormatError::kNone;
-        }
+        case 'c':
+            return appendNumber<int>(conversion, arguments, &FormatArguments::nextInteger,
+                                     FormatError::kIntegerExpected, out);
         case 'u':
         case 'o':
         case 'x':
-        case 'X': {
-            int32_t value = 0;
-            const FormatArgument status = arguments.nextInteger(value);
-            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kIntegerExpected);
-            appendPrinted(out, conversion, static_cast<unsigned>(static_cast<uint32_t>(value)));
-            return FormatError::kNone;
-        }
+        case 'X':
+            return appendNumber<unsigned>(conversion, arguments, &FormatArguments::nextInteger,
+                                          FormatError::kIntegerExpected, out);
         case 'e':
         case 'E':
         case 'f':
         case 'g':
-        case 'G': {
-            float value = 0;
-            const FormatArgument status = arguments.nextFloat(value);
-            if (status != FormatArgument::kOk) return argumentError(status, FormatError::kFloatExpected);
-            appendPrinted(out, conversion, static_cast<double>(value));
-            return FormatError::kNone;
-        }
+        case 'G':
+            return appendNumber<double>(conversion, arguments, &FormatArguments::nextFloat, FormatError::kFloatExpected,
+                                        out);
         case 's': {
             std::string_view value;
             const FormatArgument status = arguments.nextString(value);
