@@ -12,6 +12,9 @@ struct NativeCallAccess {
     static void setResult(NativeCall& call, Value v) { call.result_ = std::make_unique<Value>(std::move(v)); }
 };
 
+NativeCall::NativeCall(Value* args, int32_t count) : args_(args), count_(count) {}
+NativeCall::~NativeCall() = default;
+
 bool NativeCall::getInteger(int32_t index, int32_t& out) const {
     if (index >= count_ || args_[index].type != Type::Integer) return false;
     out = args_[index].i;
@@ -56,7 +59,7 @@ namespace {
 
 Value trampoline(Thread& th, Value* args, int32_t nargs) {
     auto* fn = static_cast<NativeFunction*>(th.frames.back().native->userData);
-    NativeCall call(th, args, nargs);
+    NativeCall call(args, nargs);
     (*fn)(call);
     if (!NativeCallAccess::error(call).empty()) raise(NativeCallAccess::error(call));
     return NativeCallAccess::result(call);

@@ -9,6 +9,8 @@ namespace squirrel {
 
 namespace {
 
+constexpr int32_t kMaxArrayLength = 1 << 26;
+
 Vm& vmOf(Thread& th) {
     return *th.vm;
 }
@@ -29,6 +31,7 @@ Value basePrint(Thread& th, Value* args, int32_t) {
 Value baseArray(Thread&, Value* args, int32_t nargs) {
     int32_t size = args[1].toInt();
     if (size < 0) raise("negative size");
+    if (size > kMaxArrayLength) raise("out of memory");
     ArrayObject* a = newArray(static_cast<uint32_t>(size));
     Value result(static_cast<Object*>(a));
     if (nargs > 2)

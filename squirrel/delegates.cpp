@@ -188,6 +188,7 @@ Value arrayResize(Thread&, Value* args, int32_t nargs) {
     auto& items = arrayOf(args[0])->items;
     int32_t size = args[1].toInt();
     if (size < 0) raise("negative size");
+    if (size > (1 << 26)) raise("out of memory");
     size_t old = items.size();
     items.resize(static_cast<size_t>(size));
     if (nargs > 2)

@@ -303,7 +303,17 @@ Thread* newThread(Vm* vm, int32_t stackSize) {
     return t;
 }
 
-Thread::Thread(Vm* v, int32_t size) : Object(Type::Thread), vm(v), stackSize(size) {
+FrameStack::FrameStack(size_t capacity) : capacity_(capacity) {
+    data_ = static_cast<Frame*>(std::calloc(capacity, sizeof(Frame)));
+    if (!data_) throw std::bad_alloc();
+}
+
+FrameStack::~FrameStack() {
+    std::free(data_);
+}
+
+Thread::Thread(Vm* v, int32_t size)
+    : Object(Type::Thread), vm(v), stackSize(size), frames(static_cast<size_t>(size) / 4) {
     // calloc of this size maps zeroed pages lazily; an all-zero Value is null.
     stack = static_cast<Value*>(std::calloc(static_cast<size_t>(size), sizeof(Value)));
     if (!stack) throw std::bad_alloc();

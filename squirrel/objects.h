@@ -44,7 +44,17 @@ struct TableObject : Object {
     TableObject() : Object(Type::Table) {}
     ~TableObject() override;
 
-    Value* find(const Value& key);                   // the slot's value, or nullptr
+    Value* find(const Value& key);  // the slot's value, or nullptr
+    // The fast path for interned-string keys: identity comparison only.
+    Value* findString(const StringObject* key) {
+        if (count == 0) return nullptr;
+        uint32_t mask = capacity - 1;
+        for (uint32_t i = key->hash & mask;; i = (i + 1) & mask) {
+            Node& n = nodes[i];
+            if (n.key.o == key && n.key.type == Type::String) return &n.value;
+            if (n.key.type == Type::Null && n.value.type != Type::Bool) return nullptr;
+        }
+    }
     void set(const Value& key, const Value& value);  // creates or replaces
     bool remove(const Value& key);
     void clear();

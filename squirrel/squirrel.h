@@ -14,13 +14,13 @@
 namespace squirrel {
 
 struct Vm;
-struct Thread;
 struct Value;
 
 // Arguments of a native function as the script passed them; index 0 is `this`.
 class NativeCall {
 public:
-    NativeCall(Thread& thread, Value* args, int32_t count) : thread_(thread), args_(args), count_(count) {}
+    NativeCall(Value* args, int32_t count);
+    ~NativeCall();
     int32_t count() const { return count_; }
     // Exact type checks: each returns false when the argument is missing or of another type.
     bool getInteger(int32_t index, int32_t& out) const;
@@ -40,7 +40,6 @@ public:
 
 private:
     friend struct NativeCallAccess;
-    Thread& thread_;
     Value* args_;
     int32_t count_;
     std::unique_ptr<Value> result_;

@@ -3,7 +3,6 @@
 // Registers live in one fixed-size, lazily committed value stack, so pointers into it stay valid
 // for the thread's whole life.
 
-#include <deque>
 #include <vector>
 
 #include "squirrel/objects.h"
@@ -28,6 +27,35 @@ constexpr uint8_t kFrameStop = 1;        // execute() returns when this frame re
 constexpr uint8_t kFrameReturnThis = 2;  // a constructor: the call's result is `this`
 constexpr uint8_t kFrameNoTail = 4;      // a tail call from this frame keeps it
 
+// The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
+// pushing a frame never moves the others and costs no allocation.
+class FrameStack {
+public:
+    explicit FrameStack(size_t capacity);
+    ~FrameStack();
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    Frame& back() { return data_[size_ - 1]; }
+    const Frame& operator[](size_t k) const { return data_[k]; }
+    Frame& operator[](size_t k) { return data_[k]; }
+    Frame& emplace_back() {
+        Frame& f = data_[size_++];
+        f = Frame();
+        return f;
+    }
+    void push_back(const Frame& f) { data_[size_++] = f; }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+
+private:
+    Frame* data_;
+    size_t size_ = 0;
+    size_t capacity_;
+};
+
 struct Trap {
     uint32_t frameDepth;  // number of frames when the trap was set
     const uint32_t* target;
@@ -42,7 +70,7 @@ struct Thread : Object {
     int32_t stackSize;
     int32_t top = 0;
     int32_t highWater = 0;
-    std::deque<Frame> frames;  // a deque keeps frame references valid while calls push more
+    FrameStack frames;
     std::vector<Trap> traps;
     std::vector<Value> varargs;
     Value function;  // what call() starts

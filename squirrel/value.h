@@ -105,11 +105,35 @@ struct Value {
         }
         type = Type::Null;
     }
+    // Overwrite with a scalar without building a temporary.
+    void setInt(int32_t v) {
+        if (isObject()) release(o);
+        o = nullptr;
+        type = Type::Integer;
+        i = v;
+    }
+    void setFloat(float v) {
+        if (isObject()) release(o);
+        o = nullptr;
+        type = Type::Float;
+        f = v;
+    }
+    void setBool(bool v) {
+        if (isObject()) release(o);
+        o = nullptr;
+        type = Type::Bool;
+        b = v;
+    }
     bool isObject() const { return type >= Type::String; }
     bool isNull() const { return type == Type::Null; }
     bool isNumber() const { return type == Type::Integer || type == Type::Float; }
     float toFloat() const { return type == Type::Integer ? static_cast<float>(i) : f; }
-    int32_t toInt() const { return type == Type::Integer ? i : static_cast<int32_t>(f); }
+    int32_t toInt() const { return type == Type::Integer ? i : floatToInt(f); }
+    // Truncation as the x86 conversion does it: NaN and out-of-range values give INT32_MIN.
+    static int32_t floatToInt(float v) {
+        if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
+        return static_cast<int32_t>(v);
+    }
     // Raw identity: same type and same payload.
     bool same(const Value& other) const {
         if (type != other.type) return false;

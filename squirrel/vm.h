@@ -54,6 +54,7 @@ struct Vm {
     Value constructorName, parentName, thisName;
     Value lastErrorValue;
     bool errorReported = false;  // the handler already saw the error now travelling
+    int64_t stepBudget = -1;     // backward jumps and calls left before "step limit exceeded"; -1: no limit
 
     Vm();
     ~Vm();

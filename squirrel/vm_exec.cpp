@@ -3,6 +3,7 @@
 // back into scripts.
 
 #include <cstring>
+#include <stdexcept>
 
 #include "squirrel/opcodes.h"
 #include "squirrel/vm.h"
@@ -12,7 +13,6 @@ namespace squirrel {
 namespace {
 
 constexpr int32_t kMaxNativeDepth = 220;
-constexpr size_t kMaxFrames = 200000;
 constexpr int32_t kStackMargin = 8;
 
 void clearRange(Thread& th, int32_t from, int32_t to) {
@@ -37,7 +37,7 @@ void unwindTo(Thread& th, size_t depth) {
 }
 
 void checkStack(Thread& th, int32_t needTop) {
-    if (needTop + kStackMargin >= th.stackSize || th.frames.size() >= kMaxFrames) raise("stack overflow");
+    if (needTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity()) raise("stack overflow");
     if (needTop > th.highWater) th.highWater = needTop;
 }
 
@@ -299,7 +299,7 @@ reentry:
                 base[argA(i)] = K[argBx(i)];
                 break;
             case OP_LOADINT:
-                base[argA(i)] = Value(argSBx(i));
+                base[argA(i)].setInt(argSBx(i));
                 break;
             case OP_LOADNULL:
                 for (uint32_t r = argA(i); r <= argA(i) + argB(i); ++r) base[r].setNull();
@@ -315,6 +315,13 @@ reentry:
                 break;
             case OP_GETENV: {
                 const Value& key = K[argBx(i)];
+                if (base[0].type == Type::Table) {
+                    Value* v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
+                    if (v && v->type != Type::WeakRef) {
+                        base[argA(i)] = *v;
+                        break;
+                    }
+                }
                 Value out;
                 if (!getValue(th, base[0], key, out) && !getValue(th, vm.rootTable, key, out))
                     raiseIndexMissing(th, key);
@@ -407,10 +414,10 @@ reentry:
         const Value& c = base[argC(i)];                                              \
         if (b.type == Type::Integer && c.type == Type::Integer) {                    \
             uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i); \
-            base[argA(i)] = Value(static_cast<int32_t>(EXPR_INT));                   \
+            base[argA(i)].setInt(static_cast<int32_t>(EXPR_INT));                    \
         } else if (b.type == Type::Float && c.type == Type::Float) {                 \
             float x = b.f, y = c.f;                                                  \
-            base[argA(i)] = Value(static_cast<float>(EXPR_FLOAT));                   \
+            base[argA(i)].setFloat(static_cast<float>(EXPR_FLOAT));                  \
         } else {                                                                     \
             Value r = arith(th, CH, b, c);                                           \
             base[argA(i)] = std::move(r);                                            \
@@ -437,10 +444,9 @@ reentry:
                 const Value& b = base[argB(i)];
                 int32_t imm = static_cast<int8_t>(argC(i));
                 if (b.type == Type::Integer) {
-                    base[argA(i)] =
-                        Value(static_cast<int32_t>(static_cast<uint32_t>(b.i) + static_cast<uint32_t>(imm)));
+                    base[argA(i)].setInt(static_cast<int32_t>(static_cast<uint32_t>(b.i) + static_cast<uint32_t>(imm)));
                 } else if (b.type == Type::Float) {
-                    base[argA(i)] = Value(b.f + static_cast<float>(imm));
+                    base[argA(i)].setFloat(b.f + static_cast<float>(imm));
                 } else {
                     Value r = imm >= 0 ? arith(th, '+', b, Value(imm)) : arith(th, '-', b, Value(-imm));
                     base[argA(i)] = std::move(r);
@@ -505,7 +511,7 @@ reentry:
                         res = r == 1 || r == 0;
                         break;
                 }
-                base[argA(i)] = Value::boolean(res);
+                base[argA(i)].setBool(res);
                 break;
             }
             case OP_JLT: {
@@ -520,13 +526,18 @@ reentry:
                 break;
             }
             case OP_JMP:
+                if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                 pc += argSBx(i);
                 break;
             case OP_JMPF:
                 if (!truthy(base[argA(i)])) pc += argSBx(i);
                 break;
             case OP_JMPT:
-                if (truthy(base[argA(i)])) pc += argSBx(i);
+                if (truthy(base[argA(i)])) {
+                    // Only do-while loops jump backwards here.
+                    if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                    pc += argSBx(i);
+                }
                 break;
             case OP_TAILCALL: {
                 const Value& fn = base[argA(i)];
@@ -549,7 +560,27 @@ reentry:
                 [[fallthrough]];
             }
             case OP_CALL: {
+                if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                 int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
+                const Value& fn = th.stack[fnIndex];
+                if (fn.type == Type::Closure) {
+                    // Fast path: a plain script function called with exactly its parameters.
+                    auto* callee = static_cast<ClosureObject*>(fn.o);
+                    FuncProto* p = callee->proto;
+                    int32_t newTop = fnIndex + 1 + p->maxRegs;
+                    if (static_cast<int32_t>(argB(i)) == p->nParams && !p->varargs && !p->generator &&
+                        callee->env.isNull() && newTop + kStackMargin < th.stackSize &&
+                        th.frames.size() + 1 < th.frames.capacity()) {
+                        if (newTop > th.highWater) th.highWater = newTop;
+                        Frame& nf = th.frames.emplace_back();
+                        nf.closure = callee;
+                        nf.pc = p->code.data();
+                        nf.base = fnIndex + 1;
+                        nf.top = newTop;
+                        nf.trapBase = static_cast<uint32_t>(th.traps.size());
+                        goto reentry;
+                    }
+                }
                 if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0)) goto reentry;
                 th.top = f->top;
                 if (th.suspendRequested) {
@@ -588,7 +619,12 @@ reentry:
                     result = base[argA(i)];
                 if (f->generator) f->generator->state = GeneratorObject::Dead;
                 int32_t fnIndex = f->base - 1;
-                popFrame(th);
+                if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
+                    for (Value *r = base, *end = th.stack + f->top; r < end; ++r) r->setNull();
+                    th.frames.pop_back();
+                } else {
+                    popFrame(th);
+                }
                 th.stack[fnIndex] = std::move(result);
                 if (th.frames.size() <= stopDepth) return;
                 goto reentry;
@@ -723,6 +759,8 @@ void execute(Thread& th, uint32_t stopDepth, bool raiseError) {
         } catch (ScriptError& e) {
             error = std::move(e.value);
         } catch (const std::bad_alloc&) {
+            error = makeString("out of memory");
+        } catch (const std::length_error&) {
             error = makeString("out of memory");
         }
         if (th.traps.size() > trapEntry) {

@@ -8,6 +8,8 @@
 
 namespace squirrel {
 
+constexpr size_t kMaxStringLength = size_t{1} << 28;  // longer results raise "out of memory"
+
 const char* typeName(Type type) {
     switch (type) {
         case Type::Null:
@@ -495,6 +497,7 @@ Value concat(Thread& th, const Value& a, const Value& b) {
     Value sa = toStringValue(th, a);
     Value sb = toStringValue(th, b);
     std::string_view va = asString(sa)->view(), vb = asString(sb)->view();
+    if (va.size() + vb.size() > kMaxStringLength) raise("out of memory");
     std::string joined;
     joined.reserve(va.size() + vb.size());
     joined.append(va).append(vb);

@@ -1,0 +1,173 @@
+// The embedding interface and what the corpus cannot show: the collector and weak references seen
+// from the host, deep recursion limits, hostile source, native functions and classes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "squirrel/squirrel.h"
+
+namespace {
+
+class SquirrelTest : public ::testing::Test {
+protected:
+    SquirrelTest() {
+        vm.setPrintFunction([this](std::string_view text) { printed += text; });
+    }
+    squirrel::VirtualMachine vm;
+    std::string printed;
+};
+
+TEST_F(SquirrelTest, RunsABufferAndCallsGlobalsWithRootAsThis) {
+    ASSERT_TRUE(vm.runBuffer("function greet(who) { print(\"hi \" + who + (this == getroottable())); }", "t"));
+    ASSERT_TRUE(vm.callGlobal("greet", "bob"));
+    EXPECT_EQ(printed, "hi bobtrue");
+    EXPECT_FALSE(vm.callGlobal("missing"));
+    EXPECT_EQ(vm.lastError(), "the index 'missing' does not exist");
+}
+
+TEST_F(SquirrelTest, CompileErrorIsPrintedInTheStandardFormat) {
+    EXPECT_FALSE(vm.runBuffer("local a = ;", "bad.nut"));
+    EXPECT_EQ(printed, "bad.nut line = (1) column = (12) : error expression expected\n");
+    EXPECT_EQ(vm.lastError(), "expression expected");
+}
+
+TEST_F(SquirrelTest, RuntimeErrorGoesThroughTheHandlerAndLastError) {
+    EXPECT_FALSE(vm.runBuffer("local x = null;\nx.y;", "rt.nut"));
+    EXPECT_EQ(vm.lastError(), "the index 'y' does not exist");
+    EXPECT_NE(printed.find("AN ERROR HAS OCCURED [the index 'y' does not exist]"), std::string::npos);
+    EXPECT_NE(printed.find("*FUNCTION [main()] rt.nut line [2]"), std::string::npos);
+    // The machine stays usable after an error.
+    printed.clear();
+    EXPECT_TRUE(vm.runBuffer("print(1 + 1);", "ok.nut"));
+    EXPECT_EQ(printed, "2");
+}
+
+TEST_F(SquirrelTest, CollectorFreesCyclesAndClearsWeakReferences) {
+    ASSERT_TRUE(vm.runBuffer(R"(
+        local a = {}, b = [];
+        a.b <- b; b.append(a);
+        ::w <- a.weakref();
+        a = null; b = null;
+    )",
+                             "gc.nut"));
+    // A weak reference read from a table slot is the object itself, or null once it is gone.
+    ASSERT_TRUE(vm.runBuffer("print(typeof ::w);", "check.nut"));
+    EXPECT_EQ(printed, "table");
+    EXPECT_GE(vm.collectGarbage(), 2);
+    printed.clear();
+    ASSERT_TRUE(vm.runBuffer("print(::w == null);", "check.nut"));
+    EXPECT_EQ(printed, "true");
+}
+
+TEST_F(SquirrelTest, CollectorKeepsEverythingReachable) {
+    ASSERT_TRUE(vm.runBuffer(R"(
+        class Node { next = null; value = 0; }
+        ::head <- Node();
+        local n = ::head;
+        for (local i = 1; i < 100; i++) { n.next = Node(); n = n.next; n.value = i; }
+        n.next = ::head;  // a cycle that stays reachable
+        ::gen <- (function() { local t = { k = 7 }; yield t; yield t.k; })();
+    )",
+                             "keep.nut"));
+    vm.collectGarbage();
+    ASSERT_TRUE(vm.runBuffer(R"(
+        local sum = 0, n = ::head;
+        do { sum += n.value; n = n.next; } while (n != ::head);
+        print(sum + " " + (resume ::gen).k + " " + (resume ::gen));
+    )",
+                             "use.nut"));
+    EXPECT_EQ(printed, "4950 7 7");
+}
+
+TEST_F(SquirrelTest, LongChainsAreFreedWithoutDeepRecursion) {
+    ASSERT_TRUE(vm.runBuffer(R"(
+        local head = null;
+        for (local i = 0; i < 300000; i++) head = { next = head };
+        head = null;
+        print("freed");
+    )",
+                             "chain.nut"));
+    EXPECT_EQ(printed, "freed");
+}
+
+struct RecursionCase {
+    const char* source;
+    const char* error;
+};
+
+class RecursionTest : public SquirrelTest, public ::testing::WithParamInterface<RecursionCase> {};
+
+TEST_P(RecursionTest, UnboundedRecursionIsAStackOverflowError) {
+    EXPECT_FALSE(vm.runBuffer(GetParam().source, "deep.nut"));
+    EXPECT_EQ(vm.lastError(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RecursionTest,
+    ::testing::Values(RecursionCase{"function f(n) { return 1 + f(n + 1); } f(0);", "stack overflow"},
+                      RecursionCase{"::t <- delegate { _get = function(k) { return this[k + \"x\"]; } } : {};\n"
+                                    "function g() { return ::t.a; } g();",
+                                    "the index 'a' does not exist"},
+                      RecursionCase{"function h() { [1, 2].sort(function(a, b) { h(); return 0; }); return 0; }\n"
+                                    "[1, 2].sort(function(a, b) { return h(); });",
+                                    "stack overflow"},
+                      RecursionCase{"local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\n"
+                                    "compilestring(s);",
+                                    "nesting too deep"}));
+
+TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
+    vm.registerFunction(
+        "twice",
+        [](squirrel::NativeCall& call) {
+            int32_t v;
+            if (!call.getInteger(1, v)) return call.fail("integer expected");
+            call.returnInteger(v * 2);
+        },
+        2);
+    ASSERT_TRUE(vm.runBuffer("print(twice(21));", "n.nut"));
+    EXPECT_EQ(printed, "42");
+    EXPECT_FALSE(vm.runBuffer("twice(1.5);", "n.nut"));
+    EXPECT_EQ(vm.lastError(), "integer expected");
+    EXPECT_FALSE(vm.runBuffer("twice();", "n.nut"));
+    EXPECT_EQ(vm.lastError(), "wrong number of parameters");
+}
+
+struct Counter {
+    int32_t count;
+};
+int releasedRecords = 0;
+
+TEST_F(SquirrelTest, NativeClassInstancesCarryARecord) {
+    releasedRecords = 0;
+    vm.registerClass("Counter", sizeof(Counter), [](void*) { ++releasedRecords; },
+                     {{"constructor",
+                       [](squirrel::NativeCall& call) {
+                           int32_t start = 0;
+                           call.getInteger(1, start);
+                           static_cast<Counter*>(call.nativeRecord(0))->count = start;
+                       },
+                       -1},
+                      {"bump",
+                       [](squirrel::NativeCall& call) {
+                           auto* c = static_cast<Counter*>(call.nativeRecord(0));
+                           call.returnInteger(++c->count);
+                       },
+                       1}});
+    ASSERT_TRUE(vm.runBuffer(R"(
+        local a = Counter(10), b = Counter();
+        a.bump(); b.bump();
+        print(a.bump() + "," + b.bump() + "," + (a instanceof Counter));
+    )",
+                             "cls.nut"));
+    EXPECT_EQ(printed, "12,2,true");
+    EXPECT_EQ(releasedRecords, 2);
+}
+
+TEST_F(SquirrelTest, SuspendInTheMainScriptStopsQuietly) {
+    EXPECT_TRUE(vm.runBuffer("print(\"a\"); suspend(1); print(\"b\");", "s.nut"));
+    EXPECT_TRUE(vm.suspended());
+    EXPECT_EQ(printed, "a");
+}
+
+}  // namespace
