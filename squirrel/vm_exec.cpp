@@ -172,6 +172,18 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
     raise(std::string("attempt to call '") + typeName(slot.type) + "'");
 }
 
+// The storage of member `key` of an instance: its own field, or for reading the class's shared
+// method or static value. Null when the class has no such member.
+Value* instanceSlot(const Value& inst, const Value& key, bool forWrite) {
+    auto* obj = static_cast<InstanceObject*>(inst.o);
+    ClassObject* cls = obj->cls();
+    Value* idx = cls->memberIndex->find(key);
+    if (!idx) return nullptr;
+    ClassMember& m = cls->members[static_cast<size_t>(idx->i)];
+    if (m.kind == ClassMember::Field) return &obj->fields[m.fieldSlot];
+    return forWrite ? nullptr : &m.value;
+}
+
 bool foreachStep(Thread& th, Value* base, uint32_t i) {
     Value& container = base[argA(i)];
     Value& state = base[argA(i) + 1];
@@ -315,12 +327,14 @@ reentry:
                 break;
             case OP_GETENV: {
                 const Value& key = K[argBx(i)];
-                if (base[0].type == Type::Table) {
-                    Value* v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
-                    if (v && v->type != Type::WeakRef) {
-                        base[argA(i)] = *v;
-                        break;
-                    }
+                Value* v = nullptr;
+                if (base[0].type == Type::Table)
+                    v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
+                else if (base[0].type == Type::Instance)
+                    v = instanceSlot(base[0], key, false);
+                if (v && v->type != Type::WeakRef) {
+                    base[argA(i)] = *v;
+                    break;
                 }
                 Value out;
                 if (!getValue(th, base[0], key, out) && !getValue(th, vm.rootTable, key, out))
@@ -330,6 +344,15 @@ reentry:
             }
             case OP_SETENV: {
                 const Value& key = K[argBx(i)];
+                Value* v = nullptr;
+                if (base[0].type == Type::Table)
+                    v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
+                else if (base[0].type == Type::Instance)
+                    v = instanceSlot(base[0], key, true);
+                if (v) {
+                    *v = base[argA(i)];
+                    break;
+                }
                 Value self = base[0];
                 Value out;
                 if (!rawGet(self, key, out) && rawGet(vm.rootTable, key, out)) self = vm.rootTable;
@@ -373,6 +396,11 @@ reentry:
                         base[argA(i)] = a->items[static_cast<size_t>(key.i)];
                         break;
                     }
+                } else if (obj.type == Type::Instance) {
+                    if (Value* v = instanceSlot(obj, key, false); v && v->type != Type::WeakRef) {
+                        base[argA(i)] = *v;
+                        break;
+                    }
                 }
                 Value out;
                 getOrRaise(th, obj, key, out);
@@ -384,6 +412,11 @@ reentry:
                 const Value& key = base[argB(i)];
                 if (obj.type == Type::Table) {
                     if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
+                        *v = base[argC(i)];
+                        break;
+                    }
+                } else if (obj.type == Type::Instance) {
+                    if (Value* v = instanceSlot(obj, key, true)) {
                         *v = base[argC(i)];
                         break;
                     }

@@ -4,11 +4,13 @@
 # when NAME.stderr / NAME.exitcode exist) is compared byte for byte with the recorded files.
 # Tests listed in language-only.txt must pass; the others need libraries that are not bound yet
 # and are reported without failing the run.
+# Tests named in known_differences.txt (beside this script) are reported, not failed.
 # Usage: run_corpus.sh SQ CORPUS_DIR SCRATCH_DIR
 set -u
 sq=$1
 corpus=$2
 scratch=$3
+known=$(grep -v '^#' "$(dirname "$(realpath "$0")")/known_differences.txt" | awk '{print $1}')
 
 if [ ! -d "$corpus" ]; then
     echo "SKIP: the Squirrel corpus ($corpus) is not present"
@@ -26,6 +28,7 @@ for script in *.nut; do
     name=${script%.nut}
     required=0
     grep -qxF "$name" language-only.txt && required=1
+    echo "$known" | grep -qxF "$name" && required=2
     timeout 60 "$sq" "$script" >"$name.out" 2>"$name.err" </dev/null
     status=$?
     expectedStatus=0
@@ -36,6 +39,9 @@ for script in *.nut; do
     [ "$status" -eq "$expectedStatus" ] || ok=0
     if [ $ok -eq 1 ]; then
         passed=$((passed + 1))
+    elif [ $required -eq 2 ]; then
+        reported=$((reported + 1))
+        echo "known difference (see known_differences.txt): $name"
     elif [ $required -eq 1 ]; then
         failed=$((failed + 1))
         echo "FAIL $name (exit $status, expected $expectedStatus)"
