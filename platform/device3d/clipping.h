@@ -11,10 +11,11 @@ namespace platform {
 // A triangle clipped by up to six planes has at most 3 + 6 corners.
 inline constexpr int kMaxClippedVertices = 9;
 
+// A vertex in clip space; a plain aggregate like RasterVertex.
 struct ClipVertex {
-    float x = 0, y = 0, z = 0, w = 0;
-    float tu = 0, tv = 0;
-    float red = 0, green = 0, blue = 0, alpha = 0;
+    float x, y, z, w;
+    float tu, tv;
+    float red, green, blue, alpha;
 };
 
 // Bit i set when the vertex is outside plane i of the view volume.

@@ -2,16 +2,17 @@
 // A vertex on its way to the rasterizer: in screen pixels (pixel centres at whole coordinates), with
 // the attributes that are interpolated linearly across the screen. Texture coordinates travel
 // divided by w (with rhw = 1 / w) so that dividing again per pixel makes them perspective-correct;
-// colour is Gouraud, linear on the screen.
+// colour is Gouraud, linear on the screen. A plain aggregate without default values, so the
+// rasterizer's scratch arrays cost nothing to declare.
 
 namespace platform {
 
 struct RasterVertex {
-    float x = 0, y = 0;
-    float z = 0;
-    float rhw = 0;
-    float uOverW = 0, vOverW = 0;
-    float red = 0, green = 0, blue = 0, alpha = 0;  // 0 … 255
+    float x, y;
+    float z;
+    float rhw;
+    float uOverW, vOverW;
+    float red, green, blue, alpha;  // 0 … 255
 };
 
 inline RasterVertex lerp(const RasterVertex& a, const RasterVertex& b, float t) {

@@ -1,86 +1,216 @@
 #include "platform/device3d/span_drawing.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
-
-#include "platform/device3d/saturate.h"
 
 namespace platform {
 
 namespace {
 
-// Gouraud colour along one span in 16.16 fixed point. Both ends come from the planes clamped to
-// 0 … 255 and the step is truncated towards the far end, so no pixel can leave the range even when
-// a sliver triangle's planes are badly conditioned.
+// Spans are drawn four pixels at a time with SSE2 (every x86-64 processor has it). A group that
+// hangs over the span's end is drawn through a small local copy, so no load or store ever touches
+// a pixel outside the span.
+constexpr int kGroup = 4;
+
+// Depth, rhw, u / w and v / w of four neighbouring pixels, stepped a group at a time. The four
+// planes are evaluated together at each span's start.
+class Interpolants {
+public:
+    explicit Interpolants(const TriangleGradients& g)
+        : atOrigin_(_mm_set_ps(g.vOverW.atOrigin, g.uOverW.atOrigin, g.rhw.atOrigin, g.z.atOrigin)),
+          perX_(_mm_set_ps(g.vOverW.perX, g.uOverW.perX, g.rhw.perX, g.z.perX)),
+          perY_(_mm_set_ps(g.vOverW.perY, g.uOverW.perY, g.rhw.perY, g.z.perY)) {
+        const __m128 lanes = _mm_set_ps(3, 2, 1, 0);
+        const __m128 groupSteps = _mm_mul_ps(perX_, _mm_set1_ps(kGroup));
+        forEachLane([&]<int I>() {
+            laneOffsets_[I] = _mm_mul_ps(broadcast<I>(perX_), lanes);
+            groupStep_[I] = broadcast<I>(groupSteps);
+        });
+    }
+
+    void start(float dx, float dy) {
+        const __m128 first =
+            _mm_add_ps(atOrigin_, _mm_add_ps(_mm_mul_ps(perX_, _mm_set1_ps(dx)), _mm_mul_ps(perY_, _mm_set1_ps(dy))));
+        forEachLane([&]<int I>() { value_[I] = _mm_add_ps(broadcast<I>(first), laneOffsets_[I]); });
+    }
+
+    // Only the first `used` interpolants (depth alone for untextured spans).
+    template <int Used>
+    void advance() {
+        for (int i = 0; i < Used; ++i) value_[i] = _mm_add_ps(value_[i], groupStep_[i]);
+    }
+
+    __m128 z() const { return value_[0]; }
+    __m128 rhw() const { return value_[1]; }
+    __m128 uOverW() const { return value_[2]; }
+    __m128 vOverW() const { return value_[3]; }
+
+private:
+    template <int Lane>
+    static __m128 broadcast(__m128 v) {
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
+    }
+
+    template <typename Body>
+    static void forEachLane(Body body) {
+        body.template operator()<0>();
+        body.template operator()<1>();
+        body.template operator()<2>();
+        body.template operator()<3>();
+    }
+
+    __m128 atOrigin_, perX_, perY_;
+    __m128 laneOffsets_[4], groupStep_[4];
+    __m128 value_[4];
+};
+
+// floor (x) per lane. Values beyond the int range come out as arbitrary ints, which addressing
+// then folds back into the texture.
+__m128i floorToInt(__m128 x) {
+    const __m128i truncated = _mm_cvttps_epi32(x);
+    const __m128 back = _mm_cvtepi32_ps(truncated);
+    return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(x, back)));
+}
+
+__m128i clampToRange(__m128i i, __m128i maximum) {
+    i = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);  // negative → 0
+    const __m128i over = _mm_cmpgt_epi32(i, maximum);
+    return _mm_or_si128(_mm_and_si128(over, maximum), _mm_andnot_si128(over, i));
+}
+
+__m128i select(__m128i mask, __m128i chosen, __m128i otherwise) {
+    return _mm_or_si128(_mm_and_si128(mask, chosen), _mm_andnot_si128(mask, otherwise));
+}
+
+// Gouraud colour of four neighbouring pixels in 8.8 fixed point, 16-bit lanes in memory order
+// (blue, green, red, alpha), pixels 0 and 1 in the low register, 2 and 3 in the high one. Each span
+// starts from the planes clamped to 0 … 255 and steps with saturating arithmetic, so no pixel can
+// leave the range even when a sliver triangle's planes are badly conditioned.
 class ColorRamp {
 public:
-    ColorRamp(const TriangleGradients& g, float dx, float dy, int length) {
-        const AttributePlane* planes[4] = {&g.alpha, &g.red, &g.green, &g.blue};
-        for (int i = 0; i < 4; ++i) {
-            value_[i] = toFixed(planes[i]->at(dx, dy));
-            const int32_t end = toFixed(planes[i]->at(dx + static_cast<float>(length - 1), dy));
-            step_[i] = length > 1 ? (end - value_[i]) / (length - 1) : 0;
-        }
+    explicit ColorRamp(const TriangleGradients& g)
+        : atOrigin_(_mm_set_ps(g.alpha.atOrigin, g.red.atOrigin, g.green.atOrigin, g.blue.atOrigin)),
+          perX_(_mm_set_ps(g.alpha.perX, g.red.perX, g.green.perX, g.blue.perX)),
+          perY_(_mm_set_ps(g.alpha.perY, g.red.perY, g.green.perY, g.blue.perY)) {
+        // The step per pixel, split into its rising and falling parts for unsigned saturation.
+        const __m128i step = _mm_cvttps_epi32(
+            _mm_mul_ps(_mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(_mm_set1_ps(-255.0f), perX_)), _mm_set1_ps(256.0f)));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i rising = toLanes(positivePart(step)), falling = toLanes(positivePart(_mm_sub_epi32(zero, step)));
+        // Pixel 1 is one step on from pixel 0; pixels 2 and 3 two steps on from 0 and 1; a group four.
+        laneRising_ = _mm_unpacklo_epi64(zero, rising);
+        laneFalling_ = _mm_unpacklo_epi64(zero, falling);
+        twoRising_ = doubled(_mm_unpacklo_epi64(rising, rising));
+        twoFalling_ = doubled(_mm_unpacklo_epi64(falling, falling));
+        groupRising_ = doubled(twoRising_);
+        groupFalling_ = doubled(twoFalling_);
+    }
+
+    void start(float dx, float dy) {
+        const __m128 channels =
+            _mm_add_ps(atOrigin_, _mm_add_ps(_mm_mul_ps(perX_, _mm_set1_ps(dx)), _mm_mul_ps(perY_, _mm_set1_ps(dy))));
+        const __m128 clamped = _mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(channels, _mm_setzero_ps()));
+        // 8.8, rounding when the fraction is dropped; NaN became 0 above.
+        const __m128i fixed =
+            _mm_add_epi32(_mm_cvttps_epi32(_mm_mul_ps(clamped, _mm_set1_ps(256.0f))), _mm_set1_epi32(128));
+        const __m128i first = toLanes(fixed);
+        low_ = step(_mm_unpacklo_epi64(first, first), laneRising_, laneFalling_);
+        high_ = step(low_, twoRising_, twoFalling_);
     }
 
     void advance() {
-        for (int i = 0; i < 4; ++i) value_[i] += step_[i];
+        low_ = step(low_, groupRising_, groupFalling_);
+        high_ = step(high_, groupRising_, groupFalling_);
     }
 
-    uint32_t channel(int i) const { return static_cast<uint32_t>(value_[i]) >> 16; }
-
-    uint32_t packed() const { return channel(0) << 24 | channel(1) << 16 | channel(2) << 8 | channel(3); }
+    // Channels 0 … 255 as 16-bit lanes: pixels 0 and 1 (low), 2 and 3 (high).
+    __m128i low() const { return _mm_srli_epi16(low_, 8); }
+    __m128i high() const { return _mm_srli_epi16(high_, 8); }
 
 private:
-    // The half added rounds to nearest when the fraction is dropped.
-    static int32_t toFixed(float channel) {
-        return static_cast<int32_t>(std::min(255.0f, std::max(0.0f, channel)) * 65536.0f) + 32768;
+    // One of rising and falling is 0 in every lane, so this is a saturating move either way.
+    static __m128i step(__m128i v, __m128i rising, __m128i falling) {
+        return _mm_subs_epu16(_mm_adds_epu16(v, rising), falling);
     }
 
-    int32_t value_[4];
-    int32_t step_[4];
+    static __m128i doubled(__m128i v) { return _mm_adds_epu16(v, v); }
+
+    static __m128i positivePart(__m128i v) { return _mm_andnot_si128(_mm_srai_epi32(v, 31), v); }
+
+    // The low 16 bits of each 32-bit lane as a 16-bit lane, in the low half of the register.
+    static __m128i toLanes(__m128i v) {
+        v = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+        return _mm_packs_epi32(v, v);
+    }
+
+    __m128 atOrigin_, perX_, perY_;
+    __m128i laneRising_, laneFalling_, twoRising_, twoFalling_, groupRising_, groupFalling_;
+    __m128i low_ = _mm_setzero_si128(), high_ = _mm_setzero_si128();
 };
 
-// Texture × diffuse per channel; exact when either side is 0 or 255.
-inline uint32_t modulate(uint32_t texel, const ColorRamp& color) {
-    uint32_t result = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int shift = 24 - 8 * i;
-        const uint32_t t = (texel >> shift) & 0xFF;
-        result |= ((t * (color.channel(i) + 1)) >> 8) << shift;
-    }
-    return result;
+// Texture × diffuse per channel, (t × (c + 1)) >> 8: exact when either side is 0 or 255.
+__m128i modulate(__m128i texels, const ColorRamp& color) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), _mm_add_epi16(color.low(), one));
+    const __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), _mm_add_epi16(color.high(), one));
+    return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
 }
 
-// Texel index of one coordinate wrapped into 0 … size − 1 for any size: the fraction of the
-// coordinate picks the texel.
-inline int wrappedIndex(float t, int size) {
-    const float fraction = t - static_cast<float>(saturatedFloor(t));
-    return std::clamp(saturatedFloor(fraction * static_cast<float>(size)), 0, size - 1);
-}
-
-// Point sampling: the texel whose area holds (u × width, v × height).
+// Point sampling of four pixels: the texel whose area holds (u × width, v × height). Built once per
+// batch of spans, so the texture's constants stay out of the pixel loop.
 template <TextureMode Mode>
-inline uint32_t sampleTexel(const DrawContext& c, float u, float v) {
-    const int w = c.textureWidth, h = c.textureHeight;
-    int x, y;
-    if constexpr (Mode == TextureMode::WrapPowerOfTwo) {
-        x = saturatedFloor(u * static_cast<float>(w)) & (w - 1);
-        y = saturatedFloor(v * static_cast<float>(h)) & (h - 1);
-        return c.texels[(y << c.textureWidthShift) | x];
-    } else if constexpr (Mode == TextureMode::Wrap) {
-        x = wrappedIndex(u, w);
-        y = wrappedIndex(v, h);
-    } else {
-        x = std::clamp(saturatedFloor(u * static_cast<float>(w)), 0, w - 1);
-        y = std::clamp(saturatedFloor(v * static_cast<float>(h)), 0, h - 1);
+class TextureSampler {
+public:
+    explicit TextureSampler(const DrawContext& c)
+        : texels_(c.texels),
+          width_(_mm_set1_ps(static_cast<float>(c.textureWidth))),
+          height_(_mm_set1_ps(static_cast<float>(c.textureHeight))),
+          subtexelWidth_(_mm_set1_ps(static_cast<float>(c.textureWidth) * 256.0f)),
+          subtexelHeight_(_mm_set1_ps(static_cast<float>(c.textureHeight) * 256.0f)),
+          maxX_(_mm_set1_epi32(c.textureWidth - 1)),
+          maxY_(_mm_set1_epi32(c.textureHeight - 1)),
+          widthShift_(_mm_cvtsi32_si128(c.textureWidthShift)) {}
+
+    __m128i sample(__m128 u, __m128 v) const {
+        __m128i index;
+        if constexpr (Mode == TextureMode::WrapPowerOfTwo) {
+            // In 1/256 texel the arithmetic shift floors for free; coordinates beyond ±2^23 texels
+            // wrap to arbitrary texels.
+            const __m128i x = _mm_srai_epi32(_mm_cvttps_epi32(_mm_mul_ps(u, subtexelWidth_)), 8);
+            const __m128i y = _mm_srai_epi32(_mm_cvttps_epi32(_mm_mul_ps(v, subtexelHeight_)), 8);
+            index = _mm_or_si128(_mm_sll_epi32(_mm_and_si128(y, maxY_), widthShift_), _mm_and_si128(x, maxX_));
+        } else {
+            __m128i x, y;
+            if constexpr (Mode == TextureMode::Wrap) {
+                // The fraction of the coordinate picks the texel, for any size.
+                const __m128 uFraction = _mm_sub_ps(u, _mm_cvtepi32_ps(floorToInt(u)));
+                const __m128 vFraction = _mm_sub_ps(v, _mm_cvtepi32_ps(floorToInt(v)));
+                x = clampToRange(floorToInt(_mm_mul_ps(uFraction, width_)), maxX_);
+                y = clampToRange(floorToInt(_mm_mul_ps(vFraction, height_)), maxY_);
+            } else {
+                x = clampToRange(floorToInt(_mm_mul_ps(u, width_)), maxX_);
+                y = clampToRange(floorToInt(_mm_mul_ps(v, height_)), maxY_);
+            }
+            // Below 2^24 texels the float product is exact.
+            index = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(y), width_), _mm_cvtepi32_ps(x)));
+        }
+        alignas(16) int32_t lanes[kGroup];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), index);
+        return _mm_set_epi32(static_cast<int32_t>(texels_[lanes[3]]), static_cast<int32_t>(texels_[lanes[2]]),
+                             static_cast<int32_t>(texels_[lanes[1]]), static_cast<int32_t>(texels_[lanes[0]]));
     }
-    return c.texels[y * w + x];
-}
+
+private:
+    const uint32_t* texels_;
+    __m128 width_, height_, subtexelWidth_, subtexelHeight_;
+    __m128i maxX_, maxY_, widthShift_;
+};
 
 // The blend factor as a weight out of 256.
-inline uint32_t blendWeight(BlendFactor factor, uint32_t sourceChannel, uint32_t sourceAlpha) {
+uint32_t blendWeight(BlendFactor factor, uint32_t sourceChannel, uint32_t sourceAlpha) {
     switch (factor) {
         case BlendFactor::Zero:
             return 0;
@@ -96,66 +226,137 @@ inline uint32_t blendWeight(BlendFactor factor, uint32_t sourceChannel, uint32_t
     return 0;
 }
 
-// source × sourceFactor + destination × destinationFactor per colour channel, saturated at 255.
-inline uint32_t blendChannels(uint32_t source, uint32_t destination, BlendFactor sourceFactor,
-                              BlendFactor destinationFactor) {
-    const uint32_t sourceAlpha = source >> 24;
-    uint32_t result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
-        const uint32_t sum =
-            s * blendWeight(sourceFactor, s, sourceAlpha) + d * blendWeight(destinationFactor, s, sourceAlpha);
-        result |= std::min<uint32_t>(sum >> 8, 255) << shift;
+// Any factor pair, one pixel at a time: source × sourceFactor + destination × destinationFactor
+// per colour channel, saturated at 255. The engine's own pairs have the vector forms below, which
+// give the same results.
+__m128i blendAnyFactors(const DrawContext& c, __m128i source, __m128i destination) {
+    alignas(16) uint32_t s[kGroup], d[kGroup];
+    _mm_store_si128(reinterpret_cast<__m128i*>(s), source);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), destination);
+    for (int i = 0; i < kGroup; ++i) {
+        const uint32_t sourceAlpha = s[i] >> 24;
+        uint32_t result = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t sc = (s[i] >> shift) & 0xFF, dc = (d[i] >> shift) & 0xFF;
+            const uint32_t sum = sc * blendWeight(c.sourceFactor, sc, sourceAlpha) +
+                                 dc * blendWeight(c.destinationFactor, sc, sourceAlpha);
+            result |= std::min<uint32_t>(sum >> 8, 255) << shift;
+        }
+        d[i] = result;
     }
-    return result;
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(d));
 }
 
-// The written pixel; the render target's unused top byte is left 0.
+// Each pixel's alpha in all four of its 16-bit lanes.
+__m128i broadcastAlpha(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// The written pixels; the render target's unused top byte is left 0.
 template <BlendMode Blend>
-inline uint32_t blendPixel(const DrawContext& c, uint32_t source, uint32_t destination) {
+__m128i blendPixels(const DrawContext& c, __m128i source, __m128i destination) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(256);
+    const __m128i sLow = _mm_unpacklo_epi8(source, zero), sHigh = _mm_unpackhi_epi8(source, zero);
+    const __m128i dLow = _mm_unpacklo_epi8(destination, zero), dHigh = _mm_unpackhi_epi8(destination, zero);
+    __m128i result;
     if constexpr (Blend == BlendMode::Replace) {
-        return source & 0x00FFFFFF;
+        result = source;
     } else if constexpr (Blend == BlendMode::AlphaBlend) {
-        return blendChannels(source, destination, BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha);
+        // (s × (a + 1) + d × (256 − a)) >> 8; the sum stays below 2^16.
+        auto mix = [&](__m128i s, __m128i d) {
+            const __m128i a = broadcastAlpha(s);
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(s, _mm_add_epi16(a, one)), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))),
+                8);
+        };
+        result = _mm_packus_epi16(mix(sLow, dLow), mix(sHigh, dHigh));
     } else if constexpr (Blend == BlendMode::Additive) {
-        return blendChannels(source, destination, BlendFactor::SourceAlpha, BlendFactor::One);
+        auto weighted = [&](__m128i s) {
+            return _mm_srli_epi16(_mm_mullo_epi16(s, _mm_add_epi16(broadcastAlpha(s), one)), 8);
+        };
+        result = _mm_adds_epu8(_mm_packus_epi16(weighted(sLow), weighted(sHigh)), destination);
     } else if constexpr (Blend == BlendMode::Multiply) {
-        return blendChannels(source, destination, BlendFactor::Zero, BlendFactor::SourceColor);
+        auto product = [&](__m128i s, __m128i d) {
+            return _mm_srli_epi16(_mm_mullo_epi16(d, _mm_add_epi16(s, one)), 8);
+        };
+        result = _mm_packus_epi16(product(sLow, dLow), product(sHigh, dHigh));
     } else {
-        return blendChannels(source, destination, c.sourceFactor, c.destinationFactor);
+        result = blendAnyFactors(c, source, destination);
     }
+    return _mm_and_si128(result, _mm_set1_epi32(0x00FFFFFF));
+}
+
+// Copies 1 … 3 values; a library call would cost more than the copy.
+template <typename T>
+void copyFew(const T* from, T* to, int count) {
+    to[0] = from[0];
+    if (count > 1) to[1] = from[1];
+    if (count > 2) to[2] = from[2];
 }
 
 template <TextureMode Mode, bool DepthTest, BlendMode Blend>
-void drawSpan(const DrawContext& c, const TriangleGradients& g, int y, int xBegin, int xEnd) {
-    const float dx = static_cast<float>(xBegin) - g.originX, dy = static_cast<float>(y) - g.originY;
-    float z = g.z.at(dx, dy);
-    float rhw = g.rhw.at(dx, dy), uOverW = g.uOverW.at(dx, dy), vOverW = g.vOverW.at(dx, dy);
-    ColorRamp color(g, dx, dy, xEnd - xBegin);
-    uint32_t* pixels = c.pixels + static_cast<ptrdiff_t>(y) * c.pitch;
-    float* depth = c.depth + static_cast<ptrdiff_t>(y) * c.depthPitch;
+void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spans, int count) {
+    Interpolants attributes(g);
+    const TextureSampler<Mode> sampler(c);
+    ColorRamp color(g);
+    const __m128i alphaReference = _mm_set1_epi32(c.alphaReference);
 
-    for (int x = xBegin; x < xEnd; ++x) {
-        if (!DepthTest || z <= depth[x]) {
-            uint32_t source;
+    for (const Span* span = spans; span != spans + count; ++span) {
+        const float dx = static_cast<float>(span->xBegin) - g.originX;
+        const float dy = static_cast<float>(span->y) - g.originY;
+        attributes.start(dx, dy);
+        color.start(dx, dy);
+        uint32_t* pixelRow = c.pixels + static_cast<ptrdiff_t>(span->y) * c.pitch;
+        float* depthRow = c.depth + static_cast<ptrdiff_t>(span->y) * c.depthPitch;
+
+        // Draws the group at pixels / depths whose lanes are set in laneMask.
+        auto drawGroup = [&](uint32_t* pixels, float* depths, __m128i laneMask) {
+            __m128i mask = laneMask;
+            __m128 storedDepth = _mm_setzero_ps();
+            if constexpr (DepthTest) {
+                storedDepth = _mm_loadu_ps(depths);
+                mask = _mm_and_si128(mask, _mm_castps_si128(_mm_cmple_ps(attributes.z(), storedDepth)));
+                if (_mm_movemask_epi8(mask) == 0) return;
+            }
+            __m128i source;
             if constexpr (Mode == TextureMode::None) {
-                source = color.packed();
+                source = _mm_packus_epi16(color.low(), color.high());
             } else {
-                const float w = 1.0f / rhw;
-                source = modulate(sampleTexel<Mode>(c, uOverW * w, vOverW * w), color);
+                const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), attributes.rhw());
+                const __m128i texels =
+                    sampler.sample(_mm_mul_ps(attributes.uOverW(), w), _mm_mul_ps(attributes.vOverW(), w));
+                source = modulate(texels, color);
             }
-            if (static_cast<int>(source >> 24) > c.alphaReference) {
-                if constexpr (DepthTest) depth[x] = z;
-                pixels[x] = blendPixel<Blend>(c, source, pixels[x]);
+            mask = _mm_and_si128(mask, _mm_cmpgt_epi32(_mm_srli_epi32(source, 24), alphaReference));
+            const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+            const __m128i written = select(mask, blendPixels<Blend>(c, source, destination), destination);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), written);
+            if constexpr (DepthTest) {
+                const __m128 maskPs = _mm_castsi128_ps(mask);
+                _mm_storeu_ps(depths,
+                              _mm_or_ps(_mm_and_ps(maskPs, attributes.z()), _mm_andnot_ps(maskPs, storedDepth)));
             }
+        };
+        auto advance = [&] {
+            attributes.advance<Mode == TextureMode::None ? 1 : 4>();
+            color.advance();
+        };
+
+        int x = span->xBegin;
+        for (; x + kGroup <= span->xEnd; x += kGroup) {
+            drawGroup(pixelRow + x, depthRow + x, _mm_set1_epi32(-1));
+            advance();
         }
-        z += g.z.perX;
-        if constexpr (Mode != TextureMode::None) {
-            rhw += g.rhw.perX;
-            uOverW += g.uOverW.perX;
-            vOverW += g.vOverW.perX;
+        const int rest = span->xEnd - x;
+        if (rest > 0) {
+            alignas(16) uint32_t pixels[kGroup] = {};
+            alignas(16) float depths[kGroup] = {};
+            copyFew(pixelRow + x, pixels, rest);
+            if constexpr (DepthTest) copyFew(depthRow + x, depths, rest);
+            drawGroup(pixels, depths, _mm_cmpgt_epi32(_mm_set1_epi32(rest), _mm_set_epi32(3, 2, 1, 0)));
+            copyFew(pixels, pixelRow + x, rest);
+            if constexpr (DepthTest) copyFew(depths, depthRow + x, rest);
         }
-        color.advance();
     }
 }
 
@@ -166,7 +367,7 @@ constexpr SpanFunction spanFunctionAt() {
     constexpr auto mode = static_cast<TextureMode>(Index / (2 * kBlendModes));
     constexpr bool depthTest = (Index / kBlendModes) % 2 == 1;
     constexpr auto blend = static_cast<BlendMode>(Index % kBlendModes);
-    return &drawSpan<mode, depthTest, blend>;
+    return &drawSpans<mode, depthTest, blend>;
 }
 
 template <size_t... Index>

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing one horizontal run of pixels of a triangle. Each combination of texture addressing, depth
+// Drawing the horizontal runs of pixels of a triangle. Each combination of texture addressing, depth
 // test and blend has its own span function, chosen once per draw call, so the per-pixel loop never
 // branches on device state.
 
@@ -25,9 +25,17 @@ struct TriangleGradients {
 enum class TextureMode { None, WrapPowerOfTwo, Wrap, Clamp };
 enum class BlendMode { Replace, AlphaBlend, Additive, Multiply, OtherFactors };
 
+// The pixels xBegin ≤ x < xEnd of row y.
+struct Span {
+    int y, xBegin, xEnd;
+};
+
+// A triangle's spans go to the span function in batches, so its set-up runs once per batch.
+inline constexpr int kSpanBatch = 64;
+
 struct DrawContext;
-using SpanFunction = void (*)(const DrawContext& context, const TriangleGradients& gradients, int y, int xBegin,
-                              int xEnd);
+using SpanFunction = void (*)(const DrawContext& context, const TriangleGradients& gradients, const Span* spans,
+                              int count);
 
 // Everything a span needs, fixed for one draw call.
 struct DrawContext {
@@ -47,7 +55,7 @@ struct DrawContext {
     BlendFactor destinationFactor = BlendFactor::Zero;
     CullMode cull = CullMode::CounterClockwise;
 
-    SpanFunction drawSpan = nullptr;
+    SpanFunction drawSpans = nullptr;
 };
 
 SpanFunction selectSpanFunction(TextureMode texture, bool depthTest, BlendMode blend);

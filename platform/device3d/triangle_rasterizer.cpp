@@ -27,14 +27,18 @@ SnappedPoint snap(const RasterVertex& v) {
     return {toSubpixels(v.x), toSubpixels(v.y)};
 }
 
+// floor (n / d) for d > 0. A 64-bit integer division costs several times a double one, so the
+// quotient comes from doubles (off by at most one at these magnitudes) and is then made exact.
 int64_t floorDivide(int64_t n, int64_t d) {
-    int64_t q = n / d;
-    if (n % d != 0 && n < 0) --q;
+    int64_t q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
+    while (q * d > n) --q;
+    while ((q + 1) * d <= n) ++q;
     return q;
 }
 
-int64_t ceilDivide(int64_t n, int64_t d) {
-    return -floorDivide(-n, d);
+// The first whole pixel coordinate at or after a subpixel coordinate.
+int64_t ceilToPixel(int64_t subpixels) {
+    return -((-subpixels) >> kSubpixelBits);
 }
 
 // The first pixel column at or right of an edge, row by row, in exact integer steps. The edge runs
@@ -126,15 +130,17 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
     if (bottom.y < middle.y) std::swap(bottom, middle);
 
     // Rows whose centre lies in [top, bottom): a centre on a top edge is in, on a bottom edge out.
-    const int64_t firstRow = std::max<int64_t>(ceilDivide(top.y, kSubpixels), context.clipTop);
-    const int64_t middleRow = ceilDivide(middle.y, kSubpixels);
-    const int64_t endRow = std::min<int64_t>(ceilDivide(bottom.y, kSubpixels), context.clipBottom);
+    const int64_t firstRow = std::max<int64_t>(ceilToPixel(top.y), context.clipTop);
+    const int64_t middleRow = ceilToPixel(middle.y);
+    const int64_t endRow = std::min<int64_t>(ceilToPixel(bottom.y), context.clipBottom);
     if (firstRow >= endRow) return;
 
     // The long edge is on the right when the middle vertex lies left of it.
     const bool longEdgeOnRight = screenArea(top, middle, bottom) < 0;
     EdgeWalker longEdge(top, bottom, static_cast<int>(firstRow));
 
+    Span spans[kSpanBatch];
+    int spanCount = 0;
     auto drawRows = [&](EdgeWalker& shortEdge, int64_t rowBegin, int64_t rowEnd) {
         for (int64_t y = rowBegin; y < rowEnd; ++y) {
             const int64_t left = longEdgeOnRight ? shortEdge.column() : longEdge.column();
@@ -142,8 +148,11 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
             const int64_t begin = std::max<int64_t>(left, context.clipLeft);
             const int64_t end = std::min<int64_t>(right, context.clipRight);
             if (begin < end) {
-                context.drawSpan(context, gradients, static_cast<int>(y), static_cast<int>(begin),
-                                 static_cast<int>(end));
+                spans[spanCount++] = {static_cast<int>(y), static_cast<int>(begin), static_cast<int>(end)};
+                if (spanCount == kSpanBatch) {
+                    context.drawSpans(context, gradients, spans, spanCount);
+                    spanCount = 0;
+                }
             }
             shortEdge.nextRow();
             longEdge.nextRow();
@@ -160,6 +169,7 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
         EdgeWalker lowerEdge(middle, bottom, static_cast<int>(lowerBegin));
         drawRows(lowerEdge, lowerBegin, endRow);
     }
+    if (spanCount > 0) context.drawSpans(context, gradients, spans, spanCount);
 }
 
 }  // namespace platform

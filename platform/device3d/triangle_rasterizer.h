@@ -10,7 +10,7 @@
 
 namespace platform {
 
-// Draws the triangle through context.drawSpan unless the cull mode rejects its winding.
+// Draws the triangle through context.drawSpans unless the cull mode rejects its winding.
 void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const DrawContext& context);
 
 }  // namespace platform

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BlendCase{"one_zero", true, BlendFactor::One, BlendFactor::Zero},
                     BlendCase{"source_alpha_inverse", true, BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha},
                     BlendCase{"source_alpha_one", true, BlendFactor::SourceAlpha, BlendFactor::One},
-                    BlendCase{"zero_source_color", true, BlendFactor::Zero, BlendFactor::SourceColor}),
+                    BlendCase{"zero_source_color", true, BlendFactor::Zero, BlendFactor::SourceColor},
+                    BlendCase{"one_one", true, BlendFactor::One, BlendFactor::One}),
     [](const testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
 
 TEST(RasterizerGolden, AlphaTestDiscardsAlphaZeroWithoutWritingDepth) {
@@ -129,20 +130,34 @@ TEST(RasterizerGolden, TriangleCrossingTheNearPlaneIsClipped) {
     expectMatchesGolden(canvas, "near_plane");
 }
 
-class RasterizerAddressGolden : public testing::TestWithParam<TextureAddress> {};
+struct AddressCase {
+    const char* name;
+    TextureAddress address;
+    int size;  // a square texture; 2 wraps by masking, 3 by the general path
+};
+
+class RasterizerAddressGolden : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(RasterizerAddressGolden, CoordinatesOutsideTheTexture) {
     Canvas canvas(32, 32);
     Device3D& device = canvas.device();
-    device.setTextureAddress(GetParam());
-    device.setTexture(makeTexture(device, 2, 2, {0xFFE04040, 0xFF40E040, 0xFF4040E0, 0xFFE0E040}));
+    device.setTextureAddress(GetParam().address);
+    const std::vector<uint32_t> colours = {0xFFE04040, 0xFF40E040, 0xFF4040E0, 0xFFE0E040, 0xFFE040E0,
+                                           0xFF40E0E0, 0xFFFFFFFF, 0xFF808080, 0xFF804020};
+    const int size = GetParam().size;
+    device.setTexture(
+        makeTexture(device, size, size, std::vector<uint32_t>(colours.begin(), colours.begin() + size * size)));
     const D3DTLVERTEX quad[] = {screenVertex(0, 0, kOpaqueWhite, -1, -1), screenVertex(32, 0, kOpaqueWhite, 2, -1),
                                 screenVertex(32, 32, kOpaqueWhite, 2, 2), screenVertex(0, 32, kOpaqueWhite, -1, 2)};
     device.drawTriangleFan(quad);
-    expectMatchesGolden(canvas, GetParam() == TextureAddress::Wrap ? "address_wrap" : "address_clamp");
+    expectMatchesGolden(canvas, std::string("address_") + GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RasterizerAddressGolden, testing::Values(TextureAddress::Wrap, TextureAddress::Clamp));
+INSTANTIATE_TEST_SUITE_P(Modes, RasterizerAddressGolden,
+                         testing::Values(AddressCase{"wrap", TextureAddress::Wrap, 2},
+                                         AddressCase{"wrap_any_size", TextureAddress::Wrap, 3},
+                                         AddressCase{"clamp", TextureAddress::Clamp, 3}),
+                         [](const testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
 
 TEST(RasterizerGolden, UntexturedTriangleShowsItsVertexColours) {
     Canvas canvas(32, 32);
@@ -160,9 +175,10 @@ TEST(RasterizerGolden, ScreenQuadTurnedAQuarterAboutItsCentre) {
     Canvas canvas(64, 64);
     Device3D& device = canvas.device();
     device.setDepthTest(false);
-    device.setTexture(
-        makeTexture(device, 4, 2,
-                    {0xFFE04040, 0xFFE0A040, 0xFFE0E040, 0xFF40E040, 0xFF4040E0, 0xFF8040E0, 0xFFE040E0, 0xFFFFFFFF}));
+    // 3 × 3 texels, so that no texel edge falls exactly on a pixel centre.
+    device.setTexture(makeTexture(
+        device, 3, 3,
+        {0xFFE04040, 0xFFE0A040, 0xFFE0E040, 0xFF40E040, 0xFF4040E0, 0xFF8040E0, 0xFFE040E0, 0xFFFFFFFF, 0xFF40E0E0}));
     // 40 × 20 at (32, 32), pivot in the middle, turned 90 degrees the way screen pictures turn.
     const float angle = 90.0f * 3.1415926f / 180.0f;
     const float c = std::cos(angle), s = std::sin(angle);
