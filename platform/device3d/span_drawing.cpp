@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -286,12 +287,32 @@ __m128i blendPixels(const DrawContext& c, __m128i source, __m128i destination) {
     return _mm_and_si128(result, _mm_set1_epi32(0x00FFFFFF));
 }
 
-// Copies 1 … 3 values; a library call would cost more than the copy.
-template <typename T>
-void copyFew(const T* from, T* to, int count) {
-    to[0] = from[0];
-    if (count > 1) to[1] = from[1];
-    if (count > 2) to[2] = from[2];
+// The first `count` (1 … 3) 32-bit values at p as the low lanes of a register, the rest 0; and the
+// store of just those lanes. The end of a span goes through these, so nothing past it is touched.
+__m128i loadFew(const void* p, int count) {
+    int32_t lane;
+    if (count == 1) {
+        std::memcpy(&lane, p, 4);
+        return _mm_cvtsi32_si128(lane);
+    }
+    const __m128i low = _mm_loadl_epi64(static_cast<const __m128i*>(p));
+    if (count == 2) return low;
+    std::memcpy(&lane, static_cast<const char*>(p) + 8, 4);
+    return _mm_unpacklo_epi64(low, _mm_cvtsi32_si128(lane));
+}
+
+void storeFew(void* p, __m128i v, int count) {
+    int32_t lane;
+    if (count == 1) {
+        lane = _mm_cvtsi128_si32(v);
+        std::memcpy(p, &lane, 4);
+        return;
+    }
+    _mm_storel_epi64(static_cast<__m128i*>(p), v);
+    if (count == 3) {
+        lane = _mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v));
+        std::memcpy(static_cast<char*>(p) + 8, &lane, 4);
+    }
 }
 
 template <TextureMode Mode, bool DepthTest, BlendMode Blend>
@@ -309,14 +330,13 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
         uint32_t* pixelRow = c.pixels + static_cast<ptrdiff_t>(span->y) * c.pitch;
         float* depthRow = c.depth + static_cast<ptrdiff_t>(span->y) * c.depthPitch;
 
-        // Draws the group at pixels / depths whose lanes are set in laneMask.
-        auto drawGroup = [&](uint32_t* pixels, float* depths, __m128i laneMask) {
+        // Shades the group's lanes set in laneMask into pixels and depths; false when the depth
+        // test leaves nothing to write.
+        auto shadeGroup = [&](__m128i& pixels, __m128& depths, __m128i laneMask) {
             __m128i mask = laneMask;
-            __m128 storedDepth = _mm_setzero_ps();
             if constexpr (DepthTest) {
-                storedDepth = _mm_loadu_ps(depths);
-                mask = _mm_and_si128(mask, _mm_castps_si128(_mm_cmple_ps(attributes.z(), storedDepth)));
-                if (_mm_movemask_epi8(mask) == 0) return;
+                mask = _mm_and_si128(mask, _mm_castps_si128(_mm_cmple_ps(attributes.z(), depths)));
+                if (_mm_movemask_epi8(mask) == 0) return false;
             }
             __m128i source;
             if constexpr (Mode == TextureMode::None) {
@@ -328,14 +348,12 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
                 source = modulate(texels, color);
             }
             mask = _mm_and_si128(mask, _mm_cmpgt_epi32(_mm_srli_epi32(source, 24), alphaReference));
-            const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-            const __m128i written = select(mask, blendPixels<Blend>(c, source, destination), destination);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), written);
+            pixels = select(mask, blendPixels<Blend>(c, source, pixels), pixels);
             if constexpr (DepthTest) {
                 const __m128 maskPs = _mm_castsi128_ps(mask);
-                _mm_storeu_ps(depths,
-                              _mm_or_ps(_mm_and_ps(maskPs, attributes.z()), _mm_andnot_ps(maskPs, storedDepth)));
+                depths = _mm_or_ps(_mm_and_ps(maskPs, attributes.z()), _mm_andnot_ps(maskPs, depths));
             }
+            return true;
         };
         auto advance = [&] {
             attributes.advance<Mode == TextureMode::None ? 1 : 4>();
@@ -344,18 +362,23 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
 
         int x = span->xBegin;
         for (; x + kGroup <= span->xEnd; x += kGroup) {
-            drawGroup(pixelRow + x, depthRow + x, _mm_set1_epi32(-1));
+            auto* pixelsAt = reinterpret_cast<__m128i*>(pixelRow + x);
+            __m128i pixels = _mm_loadu_si128(pixelsAt);
+            __m128 depths = DepthTest ? _mm_loadu_ps(depthRow + x) : _mm_setzero_ps();
+            if (shadeGroup(pixels, depths, _mm_set1_epi32(-1))) {
+                _mm_storeu_si128(pixelsAt, pixels);
+                if constexpr (DepthTest) _mm_storeu_ps(depthRow + x, depths);
+            }
             advance();
         }
         const int rest = span->xEnd - x;
         if (rest > 0) {
-            alignas(16) uint32_t pixels[kGroup] = {};
-            alignas(16) float depths[kGroup] = {};
-            copyFew(pixelRow + x, pixels, rest);
-            if constexpr (DepthTest) copyFew(depthRow + x, depths, rest);
-            drawGroup(pixels, depths, _mm_cmpgt_epi32(_mm_set1_epi32(rest), _mm_set_epi32(3, 2, 1, 0)));
-            copyFew(pixels, pixelRow + x, rest);
-            if constexpr (DepthTest) copyFew(depths, depthRow + x, rest);
+            __m128i pixels = loadFew(pixelRow + x, rest);
+            __m128 depths = DepthTest ? _mm_castsi128_ps(loadFew(depthRow + x, rest)) : _mm_setzero_ps();
+            if (shadeGroup(pixels, depths, _mm_cmpgt_epi32(_mm_set1_epi32(rest), _mm_set_epi32(3, 2, 1, 0)))) {
+                storeFew(pixelRow + x, pixels, rest);
+                if constexpr (DepthTest) storeFew(depthRow + x, _mm_castps_si128(depths), rest);
+            }
         }
     }
 }
