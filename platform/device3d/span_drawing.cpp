@@ -11,9 +11,9 @@ namespace platform {
 
 namespace {
 
-// Spans are drawn four pixels at a time with SSE2 (every x86-64 processor has it). A group that
-// hangs over the span's end is drawn through a small local copy, so no load or store ever touches
-// a pixel outside the span.
+// Spans are drawn four pixels at a time with SSE2 (every x86-64 processor has it). The pixels of a
+// group that hangs over the span's end are loaded and stored lane by lane, so nothing outside the
+// span is ever touched.
 constexpr int kGroup = 4;
 
 // Depth, rhw, u / w and v / w of four neighbouring pixels, stepped a group at a time. The four
@@ -38,7 +38,7 @@ public:
         forEachLane([&]<int I>() { value_[I] = _mm_add_ps(broadcast<I>(first), laneOffsets_[I]); });
     }
 
-    // Only the first `used` interpolants (depth alone for untextured spans).
+    // Only the first Used interpolants (depth alone for untextured spans).
     template <int Used>
     void advance() {
         for (int i = 0; i < Used; ++i) value_[i] = _mm_add_ps(value_[i], groupStep_[i]);
@@ -96,9 +96,10 @@ public:
         : atOrigin_(_mm_set_ps(g.alpha.atOrigin, g.red.atOrigin, g.green.atOrigin, g.blue.atOrigin)),
           perX_(_mm_set_ps(g.alpha.perX, g.red.perX, g.green.perX, g.blue.perX)),
           perY_(_mm_set_ps(g.alpha.perY, g.red.perY, g.green.perY, g.blue.perY)) {
-        // The step per pixel, split into its rising and falling parts for unsigned saturation.
+        // The step per pixel (NaN as −255), split into its rising and falling parts for unsigned
+        // saturation.
         const __m128i step = _mm_cvttps_epi32(
-            _mm_mul_ps(_mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(_mm_set1_ps(-255.0f), perX_)), _mm_set1_ps(256.0f)));
+            _mm_mul_ps(_mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(perX_, _mm_set1_ps(-255.0f))), _mm_set1_ps(256.0f)));
         const __m128i zero = _mm_setzero_si128();
         const __m128i rising = toLanes(positivePart(step)), falling = toLanes(positivePart(_mm_sub_epi32(zero, step)));
         // Pixel 1 is one step on from pixel 0; pixels 2 and 3 two steps on from 0 and 1; a group four.
@@ -171,6 +172,8 @@ public:
           height_(_mm_set1_ps(static_cast<float>(c.textureHeight))),
           subtexelWidth_(_mm_set1_ps(static_cast<float>(c.textureWidth) * 256.0f)),
           subtexelHeight_(_mm_set1_ps(static_cast<float>(c.textureHeight) * 256.0f)),
+          lastX_(_mm_set1_ps(static_cast<float>(c.textureWidth - 1))),
+          lastY_(_mm_set1_ps(static_cast<float>(c.textureHeight - 1))),
           maxX_(_mm_set1_epi32(c.textureWidth - 1)),
           maxY_(_mm_set1_epi32(c.textureHeight - 1)),
           widthShift_(_mm_cvtsi32_si128(c.textureWidthShift)) {}
@@ -192,8 +195,9 @@ public:
                 x = clampToRange(floorToInt(_mm_mul_ps(uFraction, width_)), maxX_);
                 y = clampToRange(floorToInt(_mm_mul_ps(vFraction, height_)), maxY_);
             } else {
-                x = clampToRange(floorToInt(_mm_mul_ps(u, width_)), maxX_);
-                y = clampToRange(floorToInt(_mm_mul_ps(v, height_)), maxY_);
+                // Clamped while still floats (NaN goes to 0), so huge coordinates reach the edge.
+                x = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(u, width_), _mm_setzero_ps()), lastX_));
+                y = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(v, height_), _mm_setzero_ps()), lastY_));
             }
             // Below 2^24 texels the float product is exact.
             index = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(y), width_), _mm_cvtepi32_ps(x)));
@@ -206,7 +210,7 @@ public:
 
 private:
     const uint32_t* texels_;
-    __m128 width_, height_, subtexelWidth_, subtexelHeight_;
+    __m128 width_, height_, subtexelWidth_, subtexelHeight_, lastX_, lastY_;
     __m128i maxX_, maxY_, widthShift_;
 };
 

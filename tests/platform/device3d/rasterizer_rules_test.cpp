@@ -136,6 +136,18 @@ TEST(AlphaTest, PassesOnlyAlphaGreaterThanTheReference) {
     EXPECT_EQ(canvas.pixel(12, 8), 0xFF0000u);
 }
 
+TEST(TextureAddress, ClampTakesTheEdgeTexelForAnyCoordinate) {
+    Canvas canvas(8, 8);
+    Device3D& device = canvas.device();
+    device.setTextureAddress(TextureAddress::Clamp);
+    device.setTexture(makeTexture(device, 2, 1, {0xFFFF0000, 0xFF0000FF}));
+    const D3DTLVERTEX quad[] = {screenVertex(0, 0, 0xFFFFFFFF, -1e30f, 0), screenVertex(8, 0, 0xFFFFFFFF, 1e30f, 0),
+                                screenVertex(8, 8, 0xFFFFFFFF, 1e30f, 0), screenVertex(0, 8, 0xFFFFFFFF, -1e30f, 0)};
+    device.drawTriangleFan(quad);
+    EXPECT_EQ(canvas.pixel(0, 4), 0xFF0000u);
+    EXPECT_EQ(canvas.pixel(7, 4), 0x0000FFu);
+}
+
 TEST(Viewport, LimitsDrawingAndMustLieInTheTarget) {
     Canvas canvas(32, 32);
     Device3D& device = canvas.device();
