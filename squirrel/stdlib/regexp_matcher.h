@@ -5,8 +5,10 @@
 //   try another way for an earlier node;
 // - an alternation takes its first branch that matches (the branch alone, not what follows it);
 // - a closure repeats its node; after each round, once its minimum is met, it stops if the node
-//   that follows it (RegexpNode::follow) would match there, else it goes on up to its maximum. So
-//   `<.+>` finds `<a>` in `<a><b>`, and `x.*y` does not match "xy";
+//   that follows it (RegexpNode::follow) would match there (not asked when that node is itself a
+//   closure that may match nothing), else it goes on up to its maximum or the end of the subject.
+//   So `<.+>` finds `<a>` in `<a><b>`, and `x.*y` does not match "xy". A round that consumes
+//   nothing ends the closure there, its count taken as met;
 // - `\b` holds at the start before a non-space, at the end after a non-space, and between a byte
 //   and the next where exactly one of them is a space; `\B` everywhere else;
 // - captures are numbered by their `(`; a group records its span only if no group of its number or

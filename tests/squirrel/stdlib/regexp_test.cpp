@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"$", "abc", 0, "3-3"}, SearchCase{"", "", 0, "0-0"},
                     // Closures stop where what follows them matches, and never go back.
                     SearchCase{"x.*y", "xy", 0, "none"}, SearchCase{"a*a", "aaa", 0, "0-2"},
-                    SearchCase{"(a|ab)c", "abc", 0, "none"}));
+                    SearchCase{"(a|ab)c", "abc", 0, "none"},
+                    // A following closure that may match nothing is not asked, or \d+ would stop at once.
+                    SearchCase{R"(\d+(\.\d+)?)", "x 123.45", 0, "2-8"}));
 
 TEST(RegexpSearch, RejectsStartOutsideTheSubject) {
     RegexpSpan found;
@@ -198,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"gr(a|e)y", "grey gray", 0, {{0, 4}, {2, 3}}}, CaptureCase{"abc", "xabc", 0, {{1, 4}}},
         // A group that matched nothing at the start index is not confused with one that took no part.
         CaptureCase{"(x*)b", "ab", 1, {{1, 2}, {1, 1}}},
+        // Later rounds of a closure do not record again.
+        CaptureCase{"(ab)+", "ababab", 0, {{0, 6}, {0, 2}}},
+        // A group recorded while a closure asks whether to stop keeps the span it matched there.
+        CaptureCase{R"(^(\w+)\s*=\s*(.*)$)", "key = value", 0, {{0, 11}, {0, 3}, {6, 11}}},
         // A skipped alternative does not keep later groups from recording.
         CaptureCase{"(?:b|(a))(c)", "bc", 0, {{0, 2}, {0, 0}, {1, 2}}}));
 
