@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 namespace squirrel::stdlib {
 namespace {
@@ -209,8 +210,15 @@ void BlobBuffer::writeBytes(std::string_view bytes) {
 
 void BlobBuffer::write(const void* source, size_t count) {
     if (count == 0) return;
+    // A blob may be written into itself (b.writeblob(b)): growing moves its bytes, and the two
+    // ranges may overlap, so such a source is found again by its offset and moved with memmove.
+    const auto* from = static_cast<const uint8_t*>(source);
+    const bool ownBytes = !bytes_.empty() && std::less_equal<>()(bytes_.data(), from) &&
+                          std::less<>()(from, bytes_.data() + bytes_.size());
+    const size_t ownOffset = ownBytes ? static_cast<size_t>(from - bytes_.data()) : 0;
     if (bytes_.size() - cursor_ < count) bytes_.resize(cursor_ + count);
-    std::memcpy(bytes_.data() + cursor_, source, count);
+    if (ownBytes) from = bytes_.data() + ownOffset;
+    std::memmove(bytes_.data() + cursor_, from, count);
     cursor_ += count;
 }
 

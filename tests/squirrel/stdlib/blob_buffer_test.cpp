@@ -220,6 +220,22 @@ TEST(BlobBuffer, ReadsRunsOfBytes) {
     EXPECT_EQ(blobErrorText(BlobStatus::kNoDataLeft), "no data left to read");
 }
 
+TEST(BlobBuffer, WritesItsOwnBytes) {
+    BlobBuffer blob = blobOf(0);
+    blob.writeBytes("abcd");
+    blob.seek(0, 'b');
+    std::string_view own;
+    ASSERT_EQ(blob.readBytes(4, own), BlobStatus::kOk);
+    for (int i = 0; i < 6; ++i) blob.writeBytes(std::string_view(reinterpret_cast<const char*>(blob.data()), 4));
+    EXPECT_EQ(blob.size(), 28u);
+    const std::vector<uint8_t> bytes = contents(blob);
+    for (size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], "abcd"[i % 4]) << i;
+    blob.seek(1, 'b');
+    blob.writeBytes(std::string_view(reinterpret_cast<const char*>(blob.data()), 8));
+    EXPECT_EQ(contents(blob)[8], 'd');
+    EXPECT_EQ(contents(blob)[1], 'a');
+}
+
 TEST(BlobBuffer, SwapsWholeUnitsOnly) {
     BlobBuffer blob = blobOf(0);
     blob.writeBytes("\x01\x02\x03\x04\x05\x06\x07\x08");
