@@ -121,7 +121,6 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
     const SnappedPoint pa = snap(a), pb = snap(b), pc = snap(c);
     const int64_t area = screenArea(pa, pb, pc);
     if (culled(context.cull, area)) return;
-    const TriangleGradients gradients = gradientsOf(a, b, c, pa, pb, pc, area);
 
     // Sort by y: top, middle, bottom.
     SnappedPoint top = pa, middle = pb, bottom = pc;
@@ -134,6 +133,7 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
     const int64_t middleRow = ceilToPixel(middle.y);
     const int64_t endRow = std::min<int64_t>(ceilToPixel(bottom.y), context.clipBottom);
     if (firstRow >= endRow) return;
+    const TriangleGradients gradients = gradientsOf(a, b, c, pa, pb, pc, area);
 
     // The long edge is on the right when the middle vertex lies left of it.
     const bool longEdgeOnRight = screenArea(top, middle, bottom) < 0;
@@ -141,12 +141,11 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
 
     Span spans[kSpanBatch];
     int spanCount = 0;
-    auto drawRows = [&](EdgeWalker& shortEdge, int64_t rowBegin, int64_t rowEnd) {
+    const int64_t clipLeft = context.clipLeft, clipRight = context.clipRight;
+    auto drawRows = [&](EdgeWalker& left, EdgeWalker& right, int64_t rowBegin, int64_t rowEnd) {
         for (int64_t y = rowBegin; y < rowEnd; ++y) {
-            const int64_t left = longEdgeOnRight ? shortEdge.column() : longEdge.column();
-            const int64_t right = longEdgeOnRight ? longEdge.column() : shortEdge.column();
-            const int64_t begin = std::max<int64_t>(left, context.clipLeft);
-            const int64_t end = std::min<int64_t>(right, context.clipRight);
+            const int64_t begin = std::max(left.column(), clipLeft);
+            const int64_t end = std::min(right.column(), clipRight);
             if (begin < end) {
                 spans[spanCount++] = {static_cast<int>(y), static_cast<int>(begin), static_cast<int>(end)};
                 if (spanCount == kSpanBatch) {
@@ -154,20 +153,27 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
                     spanCount = 0;
                 }
             }
-            shortEdge.nextRow();
-            longEdge.nextRow();
+            left.nextRow();
+            right.nextRow();
+        }
+    };
+    auto drawHalf = [&](EdgeWalker& shortEdge, int64_t rowBegin, int64_t rowEnd) {
+        if (longEdgeOnRight) {
+            drawRows(shortEdge, longEdge, rowBegin, rowEnd);
+        } else {
+            drawRows(longEdge, shortEdge, rowBegin, rowEnd);
         }
     };
 
     const int64_t upperEnd = std::min(middleRow, endRow);
     if (firstRow < upperEnd) {
         EdgeWalker upperEdge(top, middle, static_cast<int>(firstRow));
-        drawRows(upperEdge, firstRow, upperEnd);
+        drawHalf(upperEdge, firstRow, upperEnd);
     }
     const int64_t lowerBegin = std::max(middleRow, firstRow);
     if (lowerBegin < endRow) {
         EdgeWalker lowerEdge(middle, bottom, static_cast<int>(lowerBegin));
-        drawRows(lowerEdge, lowerBegin, endRow);
+        drawHalf(lowerEdge, lowerBegin, endRow);
     }
     if (spanCount > 0) context.drawSpans(context, gradients, spans, spanCount);
 }
