@@ -55,6 +55,12 @@ void GX_BMP::deleteBitmap() {
     height_ = 0;
 }
 
+bool GX_BMP::readBits(BinaryFile& file) {
+    if (file.read(bitmap_.data(), bitmap_.size())) return true;
+    deleteBitmap();
+    return false;
+}
+
 void GX_BMP::rebuildPalette() {
     platform::Palette palette;
     for (std::size_t i = 0; i < palette.size(); ++i) {

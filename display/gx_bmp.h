@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/binary_file.h"
 #include "display/bitmap_info.h"
 #include "platform/video/palette.h"
 #include "platform/video/surface.h"
@@ -61,8 +62,8 @@ protected:
     // size into the header. False (and no bitmap) for sizes that are not positive or too large.
     bool createBitmap(std::int32_t width, std::int32_t height);
     void deleteBitmap();
-    std::uint8_t* mutableBits() { return bitmap_.data(); }
-    std::size_t bitmapSize() const { return bitmap_.size(); }
+    // Fills the whole pixel memory from the file; a short read leaves no bitmap.
+    bool readBits(BinaryFile& file);
 
     // Makes the palette from the colour table (red, green, blue, flags 1), replacing the old one.
     void rebuildPalette();

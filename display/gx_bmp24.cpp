@@ -1,6 +1,6 @@
 #include "display/gx_bmp24.h"
 
-#include "display/binary_file.h"
+#include "display/raw_image_header.h"
 
 namespace display {
 
@@ -11,18 +11,10 @@ bool GX_BMP24::create(int width, int height) {
 bool GX_BMP24::load(const char* fileName) {
     deleteBitmap();
     BinaryFile file = BinaryFile::open(fileName);
-    char magic[2];
-    std::int32_t height = 0;
-    std::int32_t width = 0;
-    if (!file.read(magic, sizeof magic) || magic[0] != 'G' || magic[1] != '2') return false;
-    if (!file.readInt32(height) || !file.readInt32(width) || !plausibleSize(width, height)) return false;
-    if (static_cast<std::uint64_t>(dibRowLength(width, 24) * height) > file.remaining()) return false;
-    if (!createBitmap(width, height)) return false;
-    if (!file.read(mutableBits(), bitmapSize())) {
-        deleteBitmap();
-        return false;
-    }
-    return true;
+    const std::optional<RawImageHeader> header = readRawImageHeader(file);
+    if (!header || header->kind != '2' || !plausibleSize(header->width, header->height)) return false;
+    if (static_cast<std::uint64_t>(dibRowLength(header->width, 24) * header->height) > file.remaining()) return false;
+    return createBitmap(header->width, header->height) && readBits(file);
 }
 
 }  // namespace display

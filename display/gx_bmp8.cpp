@@ -1,8 +1,8 @@
 #include "display/gx_bmp8.h"
 
-#include "display/binary_file.h"
 #include "display/palette_file.h"
 #include "display/palette_log.h"
+#include "display/raw_image_header.h"
 
 namespace display {
 
@@ -19,22 +19,17 @@ bool GX_BMP8::create(int width, int height) {
 bool GX_BMP8::load(const char* fileName) {
     deleteBitmap();
     BinaryFile file = BinaryFile::open(fileName);
-    char magic[2];
-    std::int32_t height = 0;
-    std::int32_t width = 0;
-    if (!file.read(magic, sizeof magic) || magic[0] != 'G' || (magic[1] != 'P' && magic[1] != 'Z')) return false;
-    const bool withColours = magic[1] == 'P';
-    if (!file.readInt32(height) || !file.readInt32(width) || !plausibleSize(width, height)) return false;
+    const std::optional<RawImageHeader> header = readRawImageHeader(file);
+    if (!header || (header->kind != 'P' && header->kind != 'Z')) return false;
+    const bool withColours = header->kind == 'P';
+    if (!plausibleSize(header->width, header->height)) return false;
     // The indices are one unpadded block: only widths that are whole DIB rows read correctly.
-    if (width % 4 != 0) return false;
+    if (header->width % 4 != 0) return false;
     const std::uint64_t needed =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) + (withColours ? kFileColoursSize : 0);
+        static_cast<std::uint64_t>(header->width) * static_cast<std::uint64_t>(header->height) +
+        (withColours ? kFileColoursSize : 0);
     if (needed > file.remaining()) return false;
-    if (!createBitmap(width, height)) return false;
-    if (!file.read(mutableBits(), bitmapSize())) {
-        deleteBitmap();
-        return false;
-    }
+    if (!createBitmap(header->width, header->height) || !readBits(file)) return false;
     if (withColours) {
         platform::Palette colours;
         readPaletteColours(file, colours);

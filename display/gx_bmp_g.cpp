@@ -49,10 +49,7 @@ bool GX_BMP_G::load(const char* fileName) {
         }
         rebuildPalette();
     }
-    if (!file.read(mutableBits(), bitmapSize())) {
-        deleteBitmap();
-        return false;
-    }
+    if (!readBits(file)) return false;
     bitCount_ = static_cast<std::uint8_t>(header.bitCount);
     return true;
 }

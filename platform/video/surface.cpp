@@ -61,9 +61,8 @@ bool Surface::blit(int x, int y, const Surface& source, const Rect& sourceRect, 
             std::copy(in, in + to.width(), out);
             continue;
         }
-        for (int i = 0; i < to.width(); ++i) {
-            if ((in[i] & kColourMask) != keyColour) out[i] = in[i];
-        }
+        // Branch-free so that the compiler can vectorise the row.
+        for (int i = 0; i < to.width(); ++i) out[i] = (in[i] & kColourMask) != keyColour ? in[i] : out[i];
     }
     return true;
 }
