@@ -305,10 +305,44 @@ private:
     // Emits a jump taken when `cond` is false (or true when `onTrue`); returns its position.
     size_t conditionJump(Node* cond, bool onTrue) {
         int32_t save = fs_->freeReg;
-        if (!onTrue && cond->kind == NodeKind::Binary && cond->op == '<') {
+        int32_t kind = -1;
+        if (!onTrue && cond->kind == NodeKind::Binary) {
+            switch (cond->op) {
+                case '<':
+                    kind = kCmpLt;
+                    break;
+                case kTokLe:
+                    kind = kCmpLe;
+                    break;
+                case '>':
+                    kind = kCmpGt;
+                    break;
+                case kTokGe:
+                    kind = kCmpGe;
+                    break;
+                case kTokEq:
+                    kind = kCmpEq;
+                    break;
+                case kTokNe:
+                    kind = kCmpNe;
+                    break;
+                default:
+                    break;
+            }
+        }
+        Node* rhs = kind >= 0 ? cond->kid(1) : nullptr;
+        if (rhs && rhs->kind == NodeKind::Integer && rhs->intValue >= -128 && rhs->intValue < 128) {
+            int32_t a = exprAny(cond->kid(0));
+            fs_->line = cond->line;
+            emitABC(OP_JCMPI, a, rhs->intValue & 0xFF, kind);
+            fs_->freeReg = save;
+            return emitJump(OP_JMP, 0);
+        }
+        if (kind >= 0) {
             int32_t a = exprAny(cond->kid(0));
             int32_t b = exprAny(cond->kid(1));
-            emitABC(OP_JLT, a, b, 0);
+            fs_->line = cond->line;
+            emitABC(OP_JCMP, a, b, kind);
             fs_->freeReg = save;
             return emitJump(OP_JMP, 0);
         }

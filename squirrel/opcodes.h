@@ -47,7 +47,8 @@ enum OpCode : uint8_t {
     OP_LE,          // A B C    R[A] = R[B] <= R[C]
     OP_GT,          // A B C    R[A] = R[B] > R[C]
     OP_GE,          // A B C    R[A] = R[B] >= R[C]
-    OP_JLT,         // A B      if !(R[A] < R[B]) pc += sBx of the next word (a JMP), skipping it otherwise
+    OP_JCMP,        // A B C    if R[A] <op C> R[B] skip the next word (a JMP), else run it; C is a kCmp kind
+    OP_JCMPI,       // A B C    if R[A] <op C> (signed 8-bit B) skip the next word (a JMP), else run it
     OP_JMP,         // sBx      pc += sBx
     OP_JMPF,        // A sBx    if !R[A] then pc += sBx
     OP_JMPT,        // A sBx    if R[A] then pc += sBx
@@ -77,6 +78,9 @@ enum OpCode : uint8_t {
 };
 
 constexpr int32_t kBiasSBx = 0x8000;
+
+// Comparison kinds of OP_JCMP.
+enum CompareKind : uint8_t { kCmpLt, kCmpLe, kCmpGt, kCmpGe, kCmpEq, kCmpNe };
 constexpr int32_t kNoReg = 255;
 
 inline uint32_t encodeABC(OpCode op, uint32_t a, uint32_t b, uint32_t c) {

@@ -93,7 +93,20 @@ std::string formatFloatLong(float f);                 // like %.14g
 std::string scalarText(const Value& v);               // integers, floats, bools, strings as text; others by type name
 Value toStringValue(Thread& thread, const Value& v);  // `tostring()` and concatenation, calls _tostring
 std::string pointerText(const Value& v);              // "(table : 0x...)"
-bool truthy(const Value& v);
+inline bool truthy(const Value& v) {
+    switch (v.type) {
+        case Type::Null:
+            return false;
+        case Type::Integer:
+            return v.i != 0;
+        case Type::Float:
+            return v.f != 0.0f;
+        case Type::Bool:
+            return v.b;
+        default:
+            return true;
+    }
+}
 
 // --- operations ---
 bool getValue(Thread& thread, const Value& obj, const Value& key, Value& out, bool useDelegates = true);

@@ -360,6 +360,13 @@ reentry:
                 break;
             }
             case OP_GETROOT: {
+                if (vm.rootTable.type == Type::Table) {
+                    Value* v = static_cast<TableObject*>(vm.rootTable.o)->find(K[argBx(i)]);
+                    if (v && v->type != Type::WeakRef) {
+                        base[argA(i)] = *v;
+                        break;
+                    }
+                }
                 Value out;
                 getOrRaise(th, vm.rootTable, K[argBx(i)], out);
                 base[argA(i)] = std::move(out);
@@ -465,8 +472,12 @@ reentry:
             case OP_MOD: {
                 const Value& b = base[argB(i)];
                 const Value& c = base[argC(i)];
+                if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {
+                    base[argA(i)].setInt(opOf(i) == OP_DIV ? b.i / c.i : b.i % c.i);
+                    break;
+                }
                 if (b.type == Type::Float && c.type == Type::Float && opOf(i) == OP_DIV) {
-                    base[argA(i)] = Value(b.f / c.f);
+                    base[argA(i)].setFloat(b.f / c.f);
                     break;
                 }
                 Value r = arith(th, opOf(i) == OP_DIV ? '/' : '%', b, c);
@@ -547,15 +558,66 @@ reentry:
                 base[argA(i)].setBool(res);
                 break;
             }
-            case OP_JLT: {
+            case OP_JCMPI:
+            case OP_JCMP: {
                 const Value& a = base[argA(i)];
-                const Value& b = base[argB(i)];
-                bool lt;
-                if (a.type == Type::Integer && b.type == Type::Integer)
-                    lt = a.i < b.i;
-                else
-                    lt = compare(th, a, b) == -1;
-                if (lt) ++pc;
+                Value immediate;
+                if (opOf(i) == OP_JCMPI) {
+                    int32_t imm = static_cast<int8_t>(argB(i));
+                    if (a.type == Type::Integer) {
+                        bool holds;
+                        switch (argC(i)) {
+                            case kCmpLt:
+                                holds = a.i < imm;
+                                break;
+                            case kCmpLe:
+                                holds = a.i <= imm;
+                                break;
+                            case kCmpGt:
+                                holds = a.i > imm;
+                                break;
+                            case kCmpGe:
+                                holds = a.i >= imm;
+                                break;
+                            case kCmpEq:
+                                holds = a.i == imm;
+                                break;
+                            default:
+                                holds = a.i != imm;
+                                break;
+                        }
+                        if (holds) ++pc;
+                        break;
+                    }
+                    immediate.setInt(imm);
+                }
+                const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
+                bool holds;
+                uint32_t kind = argC(i);
+                if (kind >= kCmpEq) {
+                    holds = equals(a, b) == (kind == kCmpEq);
+                } else {
+                    int32_t r;
+                    if (a.type == Type::Integer && b.type == Type::Integer)
+                        r = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+                    else
+                        r = compare(th, a, b);
+                    switch (kind) {
+                        case kCmpLt:
+                            holds = r == -1;
+                            break;
+                        case kCmpLe:
+                            holds = r == -1 || r == 0;
+                            break;
+                        case kCmpGt:
+                            holds = r == 1;
+                            break;
+                        default:
+                            holds = r == 1 || r == 0;
+                            break;
+                    }
+                }
+                if (holds) ++pc;
                 break;
             }
             case OP_JMP:
@@ -627,16 +689,19 @@ reentry:
                 Value obj = base[argB(i)];
                 const Value& key = opOf(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
                 Value fn;
+                Value* v = nullptr;
                 if (obj.type == Type::Table) {
-                    if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef)
-                        fn = *v;
-                    else
-                        getOrRaise(th, obj, key, fn);
+                    v = static_cast<TableObject*>(obj.o)->find(key);
                 } else if (obj.type == Type::Instance) {
-                    if (!rawGet(obj, key, fn)) getOrRaise(th, obj, key, fn);
-                } else {
-                    getOrRaise(th, obj, key, fn);
+                    v = instanceSlot(obj, key, false);
+                } else if (obj.type == Type::Class) {
+                    auto* cls = static_cast<ClassObject*>(obj.o);
+                    if (Value* idx = cls->memberIndex->find(key)) v = &cls->members[static_cast<size_t>(idx->i)].value;
                 }
+                if (v && v->type != Type::WeakRef)
+                    fn = *v;
+                else
+                    getOrRaise(th, obj, key, fn);
                 if (obj.type == Type::Class && base[0].type == Type::Instance)
                     base[argA(i) + 1] = base[0];
                 else
@@ -653,7 +718,9 @@ reentry:
                 if (f->generator) f->generator->state = GeneratorObject::Dead;
                 int32_t fnIndex = f->base - 1;
                 if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
-                    for (Value *r = base, *end = th.stack + f->top; r < end; ++r) r->setNull();
+                    // Scalars left behind hold nothing; only references need releasing.
+                    for (Value *r = base, *end = th.stack + f->top; r < end; ++r)
+                        if (r->isObject()) r->setNull();
                     th.frames.pop_back();
                 } else {
                     popFrame(th);
@@ -774,7 +841,8 @@ reentry:
                 break;
             }
             default:
-                raise("invalid instruction");
+                // The compiler emits only the opcodes above; telling the optimiser so drops a range check.
+                __builtin_unreachable();
         }
     }
 }

@@ -108,21 +108,6 @@ std::string pointerText(const Value& v) {
     return buf;
 }
 
-bool truthy(const Value& v) {
-    switch (v.type) {
-        case Type::Null:
-            return false;
-        case Type::Integer:
-            return v.i != 0;
-        case Type::Float:
-            return v.f != 0.0f;
-        case Type::Bool:
-            return v.b;
-        default:
-            return true;
-    }
-}
-
 namespace {
 
 Vm& vmOf(Thread& th) {
