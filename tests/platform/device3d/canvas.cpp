@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/video/image_comparison.h"
+#include "platform/video/png_image.h"
+
 namespace platform {
 
 namespace {
@@ -13,15 +16,6 @@ namespace {
 bool updatingGoldens() {
     const char* update = std::getenv("PLAYHOST_UPDATE_GOLDEN");
     return update != nullptr && std::strcmp(update, "1") == 0;
-}
-
-int largestChannelDelta(uint32_t a, uint32_t b) {
-    int largest = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int delta = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-        largest = std::max(largest, delta);
-    }
-    return largest;
 }
 
 }  // namespace
@@ -36,29 +30,24 @@ int Canvas::countPixels(uint32_t value) const {
     return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), value));
 }
 
+Image Canvas::image() const {
+    return imageFromPixels(pixels_.data(), width_, height_, width_ * 4, PixelLayout::kXrgb);
+}
+
 void expectMatchesGolden(const Canvas& canvas, const std::string& name) {
     const std::string path = "golden/" + name + ".png";
     if (updatingGoldens()) {
-        ASSERT_TRUE(writeTestPng(path, canvas.image())) << path;
+        ASSERT_TRUE(writePng(path, canvas.image())) << path;
         return;
     }
-    const auto golden = readTestPng(path);
+    const auto golden = readPng(path);
     ASSERT_TRUE(golden.has_value()) << "missing golden image " << path;
-    ASSERT_EQ(golden->width, canvas.width());
-    ASSERT_EQ(golden->height, canvas.height());
-    int pixelsOff = 0;
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (largestChannelDelta(golden->pixels[static_cast<size_t>(y) * golden->width + x], canvas.pixel(x, y)) >
-                2) {
-                ++pixelsOff;
-            }
-        }
-    }
-    if (pixelsOff > 0) {
+    const ImageDifference difference = compareImages(*golden, canvas.image(), 2);
+    if (!difference.matches()) {
         const std::string actualPath = testing::TempDir() + name + ".actual.png";
-        writeTestPng(actualPath, canvas.image());
-        ADD_FAILURE() << pixelsOff << " pixels differ from " << path << "; this run drew " << actualPath;
+        writePng(actualPath, canvas.image());
+        ADD_FAILURE() << difference.pixelsOverTolerance << " pixels differ from " << path
+                      << " (size the same: " << difference.sameSize << "); this run drew " << actualPath;
     }
 }
 

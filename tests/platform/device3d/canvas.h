@@ -1,6 +1,6 @@
 #pragma once
 // A small render target with a software device on it, and the helpers the rasterizer tests share:
-// vertices, textures and the comparison with golden images.
+// vertices, textures and the comparison with golden images (through the shared PNG helpers).
 
 #include <array>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/device3d/device3d.h"
-#include "test_png.h"
+#include "platform/video/image.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ public:
     int height() const { return height_; }
     uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     int countPixels(uint32_t value) const;
-    TestImage image() const { return {width_, height_, pixels_}; }
+    Image image() const;
 
 private:
     int width_, height_;
