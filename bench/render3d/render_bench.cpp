@@ -20,9 +20,7 @@ constexpr int kQuadsPerDraw = 50;         // a mesh of the engine is drawn with 
 constexpr int kPictures = 100, kPictureSize = 64;
 
 std::shared_ptr<TextureSurface> makeTexture(Device3D& device, uint32_t seed) {
-    const PixelFormat argb{PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 32, 0x00FF0000, 0x0000FF00,
-                           0x000000FF, 0xFF000000};
-    auto texture = device.createTexture(64, 64, argb);
+    auto texture = device.createTexture(64, 64, kArgb8888);
     const TextureSurface::Lock lock = texture->lock();
     for (int y = 0; y < 64; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(lock.bits + y * lock.pitch);
@@ -69,10 +67,11 @@ std::vector<D3DTLVERTEX> makePictures() {
         const float x = static_cast<float>((k * 131) % (kWidth - kPictureSize));
         const float y = static_cast<float>((k * 71) % (kHeight - kPictureSize));
         const float angle = k * 0.3f, c = std::cos(angle), s = std::sin(angle), half = kPictureSize / 2.0f;
-        const float corners[4][4] = {{-half, -half, 0, 0}, {half, -half, 1, 0}, {half, half, 1, 1}, {-half, half, 0, 1}};
+        const float corners[4][4] = {
+            {-half, -half, 0, 0}, {half, -half, 1, 0}, {half, half, 1, 1}, {-half, half, 0, 1}};
         for (const auto& p : corners) {
-            quads.push_back({x + half + p[0] * c - p[1] * s, y + half + p[0] * s + p[1] * c, 0, 1, 0xC0FFFFFF, 0, p[2],
-                             p[3]});
+            quads.push_back(
+                {x + half + p[0] * c - p[1] * s, y + half + p[0] * s + p[1] * c, 0, 1, 0xC0FFFFFF, 0, p[2], p[3]});
         }
     }
     return quads;

@@ -27,4 +27,11 @@ struct PixelFormat {
     friend bool operator==(const PixelFormat&, const PixelFormat&) = default;
 };
 
+// The two texture formats the engine fills: four bits per channel for a 16-bit display, eight for a
+// 32-bit one, alpha in the top bits.
+inline constexpr PixelFormat kArgb4444{
+    PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+inline constexpr PixelFormat kArgb8888{
+    PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+
 }  // namespace platform

@@ -12,13 +12,12 @@ namespace {
 
 // Offered in this order: the engine's format search takes the first with four equal channels of
 // the display depth, so 4-4-4-4 at 16 bits and 8-8-8-8 at 32; the others show the search skipping.
-constexpr uint32_t kRgbAlpha = PixelFormat::kRgb | PixelFormat::kAlphaPixels;
 constexpr std::array<PixelFormat, 5> kTextureFormats = {{
     {PixelFormat::kRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0},
-    {kRgbAlpha, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000},
-    {kRgbAlpha, 0, 16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+    {PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000},
+    kArgb4444,
     {PixelFormat::kRgb, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
-    {kRgbAlpha, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+    kArgb8888,
 }};
 
 D3DMATRIX identity() {

@@ -53,9 +53,7 @@ void expectMatchesGolden(const Canvas& canvas, const std::string& name) {
 
 std::shared_ptr<TextureSurface> makeTexture(Device3D& device, int width, int height,
                                             const std::vector<uint32_t>& texels) {
-    const PixelFormat argb{
-        PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-    auto texture = device.createTexture(width, height, argb);
+    auto texture = device.createTexture(width, height, kArgb8888);
     const TextureSurface::Lock lock = texture->lock();
     for (int y = 0; y < height; ++y) {
         std::memcpy(lock.bits + static_cast<ptrdiff_t>(y) * lock.pitch, texels.data() + static_cast<size_t>(y) * width,

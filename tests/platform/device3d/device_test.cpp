@@ -10,10 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr PixelFormat kArgb4444{PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
-constexpr PixelFormat kArgb8888{
-    PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-
 class DeviceTest : public testing::Test {
 protected:
     std::vector<uint32_t> pixels_ = std::vector<uint32_t>(8 * 8);
