@@ -306,7 +306,7 @@ private:
     size_t conditionJump(Node* cond, bool onTrue) {
         int32_t save = fs_->freeReg;
         int32_t kind = -1;
-        if (!onTrue && cond->kind == NodeKind::Binary) {
+        if (cond->kind == NodeKind::Binary) {
             switch (cond->op) {
                 case '<':
                     kind = kCmpLt;
@@ -334,7 +334,7 @@ private:
         if (rhs && rhs->kind == NodeKind::Integer && rhs->intValue >= -128 && rhs->intValue < 128) {
             int32_t a = exprAny(cond->kid(0));
             fs_->line = cond->line;
-            emitABC(OP_JCMPI, a, rhs->intValue & 0xFF, kind);
+            emitABC(OP_JCMPI, a, rhs->intValue & 0xFF, kind | (onTrue ? kCmpInvert : 0));
             fs_->freeReg = save;
             return emitJump(OP_JMP, 0);
         }
@@ -342,7 +342,7 @@ private:
             int32_t a = exprAny(cond->kid(0));
             int32_t b = exprAny(cond->kid(1));
             fs_->line = cond->line;
-            emitABC(OP_JCMP, a, b, kind);
+            emitABC(OP_JCMP, a, b, kind | (onTrue ? kCmpInvert : 0));
             fs_->freeReg = save;
             return emitJump(OP_JMP, 0);
         }
@@ -378,14 +378,17 @@ private:
         for (size_t c : loop.continues) patchTo(c, continueTarget);
     }
 
+    // Loops test their condition at the bottom: one jump per iteration instead of two.
     void whileStatement(Node* n) {
-        size_t start = pc();
-        size_t jexit = conditionJump(n->kid(0), false);
+        size_t toCond = emitJump(OP_JMP, 0);
+        size_t body = pc();
         beginLoop(false);
         scopedStatement(n->kid(1));
-        patchTo(emitJump(OP_JMP, 0), start);
-        patchHere(jexit);
-        endLoop(start, pc());
+        size_t condPc = pc();
+        patchHere(toCond);
+        fs_->line = n->kid(0)->line;
+        patchTo(conditionJump(n->kid(0), true), body);
+        endLoop(condPc, pc());
     }
 
     void doWhileStatement(Node* n) {
@@ -401,10 +404,8 @@ private:
     void forStatement(Node* n) {
         Scope s = openScope();
         if (n->kid(0)) statement(n->kid(0));
-        size_t start = pc();
-        size_t jexit = 0;
-        bool hasCond = n->kid(1) != nullptr;
-        if (hasCond) jexit = conditionJump(n->kid(1), false);
+        size_t toCond = emitJump(OP_JMP, 0);
+        size_t body = pc();
         beginLoop(false);
         scopedStatement(n->kid(3));
         size_t stepPc = pc();
@@ -413,8 +414,13 @@ private:
             exprDiscard(n->kid(2));
             fs_->freeReg = save;
         }
-        patchTo(emitJump(OP_JMP, 0), start);
-        if (hasCond) patchHere(jexit);
+        patchHere(toCond);
+        if (n->kid(1)) {
+            fs_->line = n->kid(1)->line;
+            patchTo(conditionJump(n->kid(1), true), body);
+        } else {
+            patchTo(emitJump(OP_JMP, 0), body);
+        }
         endLoop(stepPc, pc());
         closeScope(s);
     }
@@ -908,6 +914,18 @@ private:
             fs_->line = n->line;
             emitABC(OP_ADDI, target, a, imm & 0xFF);
             return;
+        }
+        bool arithmetic = op >= OP_ADD && op <= OP_MOD, bitwiseOp = op >= OP_BITAND && op <= OP_USHR;
+        if ((arithmetic || bitwiseOp) && (rhs->kind == NodeKind::Integer || rhs->kind == NodeKind::Float)) {
+            uint32_t k = constant(literalValue(rhs));
+            if (k < 256) {
+                int32_t a = exprAny(n->kid(0));
+                fs_->line = n->line;
+                OpCode withK = arithmetic ? static_cast<OpCode>(OP_ADDK + (op - OP_ADD))
+                                          : static_cast<OpCode>(OP_BITANDK + (op - OP_BITAND));
+                emitABC(withK, target, a, static_cast<int32_t>(k));
+                return;
+            }
         }
         int32_t a = exprAny(n->kid(0));
         int32_t b = exprAny(rhs);

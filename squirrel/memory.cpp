@@ -290,13 +290,6 @@ GeneratorObject* newGenerator() {
     return g;
 }
 
-UserDataObject* newUserData(uint32_t size) {
-    auto* u = new UserDataObject();
-    u->bytes.resize(size);
-    trackCollectable(u);
-    return u;
-}
-
 Thread* newThread(Vm* vm, int32_t stackSize) {
     auto* t = new Thread(vm, stackSize);
     trackCollectable(t);

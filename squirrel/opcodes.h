@@ -31,6 +31,11 @@ enum OpCode : uint8_t {
     OP_MUL,         // A B C    R[A] = R[B] * R[C]
     OP_DIV,         // A B C    R[A] = R[B] / R[C]
     OP_MOD,         // A B C    R[A] = R[B] % R[C]
+    OP_ADDK,        // A B C    R[A] = R[B] + K[C]
+    OP_SUBK,        // A B C    R[A] = R[B] - K[C]
+    OP_MULK,        // A B C    R[A] = R[B] * K[C]
+    OP_DIVK,        // A B C    R[A] = R[B] / K[C]
+    OP_MODK,        // A B C    R[A] = R[B] % K[C]
     OP_ADDI,        // A B C    R[A] = R[B] + (signed 8-bit C)
     OP_BITAND,      // A B C    R[A] = R[B] & R[C]
     OP_BITOR,       // A B C    R[A] = R[B] | R[C]
@@ -38,6 +43,12 @@ enum OpCode : uint8_t {
     OP_SHL,         // A B C    R[A] = R[B] << R[C]
     OP_SHR,         // A B C    R[A] = R[B] >> R[C]
     OP_USHR,        // A B C    R[A] = R[B] >>> R[C]
+    OP_BITANDK,     // A B C    R[A] = R[B] & K[C]
+    OP_BITORK,      // A B C    R[A] = R[B] | K[C]
+    OP_BITXORK,     // A B C    R[A] = R[B] ^ K[C]
+    OP_SHLK,        // A B C    R[A] = R[B] << K[C]
+    OP_SHRK,        // A B C    R[A] = R[B] >> K[C]
+    OP_USHRK,       // A B C    R[A] = R[B] >>> K[C]
     OP_UNM,         // A B      R[A] = -R[B]
     OP_NOT,         // A B      R[A] = !R[B]
     OP_BITNOT,      // A B      R[A] = ~R[B]
@@ -47,8 +58,8 @@ enum OpCode : uint8_t {
     OP_LE,          // A B C    R[A] = R[B] <= R[C]
     OP_GT,          // A B C    R[A] = R[B] > R[C]
     OP_GE,          // A B C    R[A] = R[B] >= R[C]
-    OP_JCMP,        // A B C    if R[A] <op C> R[B] skip the next word (a JMP), else run it; C is a kCmp kind
-    OP_JCMPI,       // A B C    if R[A] <op C> (signed 8-bit B) skip the next word (a JMP), else run it
+    OP_JCMP,        // A B C    if (R[A] <op C&7> R[B]) != (C & kCmpInvert) skip the next word (a JMP)
+    OP_JCMPI,       // A B C    if (R[A] <op C&7> signed 8-bit B) != (C & kCmpInvert) skip the next word (a JMP)
     OP_JMP,         // sBx      pc += sBx
     OP_JMPF,        // A sBx    if !R[A] then pc += sBx
     OP_JMPT,        // A sBx    if R[A] then pc += sBx
@@ -81,6 +92,7 @@ constexpr int32_t kBiasSBx = 0x8000;
 
 // Comparison kinds of OP_JCMP.
 enum CompareKind : uint8_t { kCmpLt, kCmpLe, kCmpGt, kCmpGe, kCmpEq, kCmpNe };
+constexpr uint32_t kCmpInvert = 8;  // or-ed into C: skip the JMP when the comparison does not hold
 constexpr int32_t kNoReg = 255;
 
 inline uint32_t encodeABC(OpCode op, uint32_t a, uint32_t b, uint32_t c) {

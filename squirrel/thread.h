@@ -23,9 +23,7 @@ struct Frame {
 };
 
 // Frame flags.
-constexpr uint8_t kFrameStop = 1;        // execute() returns when this frame returns
 constexpr uint8_t kFrameReturnThis = 2;  // a constructor: the call's result is `this`
-constexpr uint8_t kFrameNoTail = 4;      // a tail call from this frame keeps it
 
 // The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
 // pushing a frame never moves the others and costs no allocation.

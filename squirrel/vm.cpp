@@ -74,7 +74,6 @@ Vm::Vm() {
     for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k) metaNames[k] = makeString(kMetaNames[k]);
     constructorName = makeString("constructor");
     parentName = makeString("parent");
-    thisName = makeString("this");
     Thread* t = newThread(this, kThreadStackSize);
     mainThread = Value(static_cast<Object*>(t));
     current = t;

@@ -51,7 +51,7 @@ struct Vm {
     Thread* current = nullptr;
     std::function<void(std::string_view)> printFn;
     std::string lastError;
-    Value constructorName, parentName, thisName;
+    Value constructorName, parentName;
     Value lastErrorValue;
     bool errorReported = false;  // the handler already saw the error now travelling
     int64_t stepBudget = -1;     // backward jumps and calls left before "step limit exceeded"; -1: no limit
@@ -75,7 +75,6 @@ NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsChec
 InstanceObject* newInstance(ClassObject* cls);
 WeakRefObject* weakRefOf(Object* target);
 GeneratorObject* newGenerator();
-UserDataObject* newUserData(uint32_t size);
 void trackCollectable(Object* o);
 int32_t collectGarbage(Vm& vm);
 void registerVm(Vm* vm);  // its roots count for every collection

@@ -448,39 +448,44 @@ reentry:
                 base[argA(i)] = std::move(r);
                 break;
             }
-#define SQ_ARITH(OPC, CH, EXPR_INT, EXPR_FLOAT)                                      \
-    case OPC: {                                                                      \
+#define SQ_ARITH(OPC, OPCK, CH, EXPR)                                                \
+    case OPC:                                                                        \
+    case OPCK: {                                                                     \
         const Value& b = base[argB(i)];                                              \
-        const Value& c = base[argC(i)];                                              \
+        const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];               \
         if (b.type == Type::Integer && c.type == Type::Integer) {                    \
             uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i); \
-            base[argA(i)].setInt(static_cast<int32_t>(EXPR_INT));                    \
-        } else if (b.type == Type::Float && c.type == Type::Float) {                 \
-            float x = b.f, y = c.f;                                                  \
-            base[argA(i)].setFloat(static_cast<float>(EXPR_FLOAT));                  \
+            base[argA(i)].setInt(static_cast<int32_t>(EXPR));                        \
+        } else if (b.isNumber() && c.isNumber()) {                                   \
+            float x = b.toFloat(), y = c.toFloat();                                  \
+            base[argA(i)].setFloat(EXPR);                                            \
         } else {                                                                     \
             Value r = arith(th, CH, b, c);                                           \
             base[argA(i)] = std::move(r);                                            \
         }                                                                            \
         break;                                                                       \
     }
-                SQ_ARITH(OP_ADD, '+', x + y, x + y)
-                SQ_ARITH(OP_SUB, '-', x - y, x - y)
-                SQ_ARITH(OP_MUL, '*', x * y, x * y)
+                SQ_ARITH(OP_ADD, OP_ADDK, '+', x + y)
+                SQ_ARITH(OP_SUB, OP_SUBK, '-', x - y)
+                SQ_ARITH(OP_MUL, OP_MULK, '*', x * y)
 #undef SQ_ARITH
             case OP_DIV:
-            case OP_MOD: {
+            case OP_DIVK:
+            case OP_MOD:
+            case OP_MODK: {
                 const Value& b = base[argB(i)];
-                const Value& c = base[argC(i)];
+                bool isK = opOf(i) == OP_DIVK || opOf(i) == OP_MODK;
+                bool isDiv = opOf(i) == OP_DIV || opOf(i) == OP_DIVK;
+                const Value& c = isK ? K[argC(i)] : base[argC(i)];
                 if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {
-                    base[argA(i)].setInt(opOf(i) == OP_DIV ? b.i / c.i : b.i % c.i);
+                    base[argA(i)].setInt(isDiv ? b.i / c.i : b.i % c.i);
                     break;
                 }
-                if (b.type == Type::Float && c.type == Type::Float && opOf(i) == OP_DIV) {
-                    base[argA(i)].setFloat(b.f / c.f);
+                if (isDiv && b.isNumber() && c.isNumber() && (b.type == Type::Float || c.type == Type::Float)) {
+                    base[argA(i)].setFloat(b.toFloat() / c.toFloat());
                     break;
                 }
-                Value r = arith(th, opOf(i) == OP_DIV ? '/' : '%', b, c);
+                Value r = arith(th, isDiv ? '/' : '%', b, c);
                 base[argA(i)] = std::move(r);
                 break;
             }
@@ -502,9 +507,45 @@ reentry:
             case OP_BITXOR:
             case OP_SHL:
             case OP_SHR:
-            case OP_USHR: {
+            case OP_USHR:
+            case OP_BITANDK:
+            case OP_BITORK:
+            case OP_BITXORK:
+            case OP_SHLK:
+            case OP_SHRK:
+            case OP_USHRK: {
                 static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
-                Value r = bitwise(th, ops[opOf(i) - OP_BITAND], base[argB(i)], base[argC(i)]);
+                bool isK = opOf(i) >= OP_BITANDK;
+                const Value& b = base[argB(i)];
+                const Value& c = isK ? K[argC(i)] : base[argC(i)];
+                uint8_t op = ops[opOf(i) - (isK ? OP_BITANDK : OP_BITAND)];
+                if (b.type == Type::Integer && c.type == Type::Integer) {
+                    uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);
+                    int32_t r;
+                    switch (op) {
+                        case '&':
+                            r = static_cast<int32_t>(x & y);
+                            break;
+                        case '|':
+                            r = static_cast<int32_t>(x | y);
+                            break;
+                        case '^':
+                            r = static_cast<int32_t>(x ^ y);
+                            break;
+                        case '<':
+                            r = static_cast<int32_t>(x << (y & 31));
+                            break;
+                        case '>':
+                            r = b.i >> (y & 31);
+                            break;
+                        default:
+                            r = static_cast<int32_t>(x >> (y & 31));
+                            break;
+                    }
+                    base[argA(i)].setInt(r);
+                    break;
+                }
+                Value r = bitwise(th, op, b, c);
                 base[argA(i)] = std::move(r);
                 break;
             }
@@ -566,7 +607,7 @@ reentry:
                     int32_t imm = static_cast<int8_t>(argB(i));
                     if (a.type == Type::Integer) {
                         bool holds;
-                        switch (argC(i)) {
+                        switch (argC(i) & 7) {
                             case kCmpLt:
                                 holds = a.i < imm;
                                 break;
@@ -586,14 +627,14 @@ reentry:
                                 holds = a.i != imm;
                                 break;
                         }
-                        if (holds) ++pc;
+                        if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
                         break;
                     }
                     immediate.setInt(imm);
                 }
                 const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
                 bool holds;
-                uint32_t kind = argC(i);
+                uint32_t kind = argC(i) & 7;
                 if (kind >= kCmpEq) {
                     holds = equals(a, b) == (kind == kCmpEq);
                 } else {
@@ -617,7 +658,7 @@ reentry:
                             break;
                     }
                 }
-                if (holds) ++pc;
+                if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
                 break;
             }
             case OP_JMP:
@@ -925,7 +966,6 @@ Value resumeGenerator(Thread& th, GeneratorObject* gen) {
     f.pc = p->code.data() + gen->pc;
     f.base = fnIndex + 1;
     f.top = f.base + p->maxRegs;
-    f.flags = kFrameStop;
     f.generator = gen;
     f.trapBase = static_cast<uint32_t>(th.traps.size());
     for (int32_t k = 0; k < p->maxRegs; ++k) th.stack[f.base + k] = std::move(gen->registers[static_cast<size_t>(k)]);
