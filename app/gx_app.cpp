@@ -10,15 +10,7 @@ using platform::MessageType;
 void GX_APP::makeWindowStyle() { style = fullScreen == 1 ? kFullScreenStyle : kWindowedStyle; }
 
 bool GX_APP::mainLoop() {
-    while (running == 1) {
-        if (!window->peekMessage()) {
-            backend.clock().sleepMs(1);
-            continue;
-        }
-        lastMessage = window->getMessage();
-        window->dispatchMessage(lastMessage);
-        backend.clock().sleepMs(1);
-    }
+    while (running == 1) pumpMessage();
     return true;
 }
 
@@ -58,6 +50,7 @@ bool GX_APP::pumpMessage() {
     }
     lastMessage = window->getMessage();
     if (lastMessage.type == MessageType::Quit) {
+        exitCode = lastMessage.wParam;
         running = 0;
         return false;
     }
@@ -88,7 +81,7 @@ uint32_t GX_APP::run() {
     startUp();
     mainLoop();
     shutDown();
-    return lastMessage.wParam;
+    return exitCode;
 }
 
 }  // namespace app

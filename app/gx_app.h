@@ -44,8 +44,8 @@ public:
     virtual bool pumpMessage();
 
     // The run: running flag on, initMembers, makeWindowStyle, the window, startUp, mainLoop,
-    // shutDown. Returns the exit code: the wParam of the last message retrieved, or 0 when no
-    // window could be made.
+    // shutDown. Returns the exit code: the one the quit message carried, or 0 when the run ended
+    // any other way (a finished game, a failed start, no window).
     uint32_t run();
 
     // Members, in declaration order.
@@ -62,6 +62,8 @@ public:
     std::atomic<uint8_t> running{0};
     std::string title;      // Shift-JIS bytes
     std::string className;
+    // The exit code the quit message carried.
+    uint32_t exitCode = 0;
 
 protected:
     platform::Backend& backend;

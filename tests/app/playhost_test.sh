@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The playhost program as a player or a script starts it: exit codes, the files it deletes, the
+# single-instance refusal, the game folder when none is named, and a real window under Xvfb.
+set -u
+playhost=$1
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME CONDITION...
+    local name=$1
+    shift
+    if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+game_with_temp_files() {
+    mkdir -p "$1/wave" "$1/midi"
+    touch "$1/wave/temp.wav" "$1/midi/temp.mid"
+}
+
+# An empty game folder runs its ticks and ends by itself, deleting the temporary sound files.
+game_with_temp_files "$work/empty"
+"$playhost" --headless --virtual-clock --ticks 40 "$work/empty" 2>"$work/err"
+check "ticks end the run with exit code 0" test $? -eq 0
+check "wave\\temp.wav deleted" test ! -e "$work/empty/wave/temp.wav"
+check "midi\\temp.mid deleted" test ! -e "$work/empty/midi/temp.mid"
+
+# A second copy is refused while the first runs, and touches nothing.
+mkdir -p "$work/first"
+"$playhost" --headless --ticks 200 "$work/first" &
+first=$!
+sleep 1
+game_with_temp_files "$work/second"
+"$playhost" --headless --virtual-clock --ticks 40 "$work/second" 2>"$work/err"
+code=$?
+check "second copy exits with 0" test $code -eq 0
+check "second copy says why" grep -qxF "message box: 多重起動エラー: すでにプログラムは起動しています。" "$work/err"
+check "second copy touches no file" test -e "$work/second/wave/temp.wav"
+kill $first 2>/dev/null
+wait $first 2>/dev/null
+
+# With no folder named, the game is the program's own folder, wherever it is started from.
+game_with_temp_files "$work/beside"
+cp "$playhost" "$work/beside/playhost"
+(cd / && "$work/beside/playhost" --headless --virtual-clock --ticks 5)
+check "runs in its own folder" test ! -e "$work/beside/wave/temp.wav"
+
+# Mistakes on the command line are explained.
+"$playhost" --ticks 2>"$work/err"
+check "missing value is an error" test $? -eq 2
+check "missing value is explained" grep -q -- "--ticks needs a value" "$work/err"
+"$playhost" --headless --screenshot 0:a.png "$work/empty" 2>"$work/err"
+check "screenshot not built yet is explained" grep -q "needs the display" "$work/err"
+
+# A real window under Xvfb, when the machine has it.
+if command -v xvfb-run >/dev/null; then
+    mkdir -p "$work/windowed"
+    timeout 60 xvfb-run -a "$playhost" --ticks 10 "$work/windowed" 2>"$work/err"
+    check "windowed run under Xvfb ends with 0" test $? -eq 0 || cat "$work/err"
+else
+    echo "skip windowed run: xvfb-run is not installed"
+fi
+
+[ $failures -eq 0 ]

@@ -1,0 +1,125 @@
+#pragma once
+// Subsystems that write what the shell asks of them into one shared journal, so tests can check
+// the order of start-up, frames and shutdown.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/subsystems.h"
+#include "platform/backend.h"
+
+namespace testing_support {
+
+using Journal = std::vector<std::string>;
+
+class RecordingDisplay final : public app::DisplayDevice {
+public:
+    RecordingDisplay(Journal& journal, platform::Backend& backend, bool starts)
+        : journal_(journal), backend_(backend), starts_(starts) {}
+
+    void prepare(int colourDepth) override { note("display.prepare " + std::to_string(colourDepth)); }
+    void setWindow(platform::Window* window, bool windowed, int32_t width, int32_t height) override {
+        window_ = window;
+        windowed_ = windowed;
+        note("display.window " + std::string(windowed ? "windowed " : "full-screen ") + std::to_string(width) + "x" +
+             std::to_string(height));
+    }
+    bool createDisplay() override { return note("display.create"), starts_; }
+    bool okFlag() const override { return starts_; }
+    bool windowed() const override { return windowed_; }
+    void flipToGdi() override { note("display.flipToGdi"); }
+    bool beginFrame() override { return note("display.beginFrame"), true; }
+    void present(bool) override { note("display.present"); }
+    void setFont(int32_t height, int32_t, int32_t) override { note("display.font " + std::to_string(height)); }
+    void putText(int32_t, const app::TextRect& rect, std::string_view text, uint32_t) override {
+        note("display.text " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::string(text));
+    }
+    void showError(std::string_view text, std::string_view caption) override {
+        backend_.showMessageBox(window_, caption, text);
+    }
+    bool hasDevice3D() const override { return true; }
+    void setAlphaFlag(bool) override {}
+    void applyAlphaState() override {}
+    void setProjection(float, float, float, float) override { note("display.projection"); }
+    bool hasDepthBuffer() const override { return true; }
+    void clearDepth() override {}
+    void beginScene() override {}
+    void endScene() override {}
+    void setView(const app::Vector3&, const app::Vector3&, const app::Vector3&) override {}
+    int32_t findOrLoadTexture(std::string_view name) override { return note("display.texture " + std::string(name)), 0; }
+    void setRampTexture(int32_t) override {}
+
+private:
+    void note(std::string entry) const { journal_.push_back(std::move(entry)); }
+    Journal& journal_;
+    platform::Backend& backend_;
+    platform::Window* window_ = nullptr;
+    bool starts_;
+    bool windowed_ = true;
+};
+
+class RecordingSound final : public app::SoundDevice {
+public:
+    explicit RecordingSound(Journal& journal) : journal_(journal) {}
+    void initialise() override { journal_.push_back("sound.initialise"); }
+    void setWaveFolder(std::string_view folder) override { journal_.push_back("sound.folder " + std::string(folder)); }
+
+private:
+    Journal& journal_;
+};
+
+// Plays from the start, so the end of the main loop has music to stop.
+class RecordingMusic final : public app::MusicDevice {
+public:
+    explicit RecordingMusic(Journal& journal) : journal_(journal) {}
+    bool initialise(app::SoundDevice&, std::string_view folder, std::string&) override {
+        journal_.push_back("music.initialise " + std::string(folder));
+        return true;
+    }
+    void tick() override {}
+    bool playing() const override { return playing_; }
+    void stop() override {
+        playing_ = false;
+        journal_.push_back("music.stop");
+    }
+
+private:
+    Journal& journal_;
+    bool playing_ = true;
+};
+
+class RecordingInput final : public app::InputSampler {
+public:
+    RecordingInput(Journal& journal, platform::Clock& clock) : journal_(journal), clock_(clock) {}
+    void samplingLoop(const std::function<bool()>& running) override {
+        while (running()) clock_.sleepMs(100);
+    }
+    void readAssignments() override { journal_.push_back("input.readAssignments"); }
+    void resetRing(uint32_t) override { journal_.push_back("input.resetRing"); }
+    void setPaused(bool) override {}
+    void beginTicks() override {}
+    void takeTickState() override {}
+    void advanceReadPosition(uint32_t) override {}
+    void endTicks() override {}
+
+private:
+    Journal& journal_;
+    platform::Clock& clock_;
+};
+
+inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& backend, bool displayStarts = true) {
+    return {
+        [&journal, &backend, displayStarts] {
+            return std::make_unique<RecordingDisplay>(journal, backend, displayStarts);
+        },
+        [&journal] { return std::make_unique<RecordingSound>(journal); },
+        [&journal] { return std::make_unique<RecordingMusic>(journal); },
+        [&journal, &backend] {
+            journal.push_back("input.start");
+            return std::make_unique<RecordingInput>(journal, backend.clock());
+        },
+    };
+}
+
+}  // namespace testing_support
