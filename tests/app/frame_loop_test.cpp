@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game_folder.h"
+#include "tests/support/game_folder.h"
 #include "timed_game.h"
 
 namespace {
@@ -132,6 +132,21 @@ TEST(StartUp, DisplayFailureEndsTheRunBeforeAnythingElseStarts) {
     EXPECT_EQ(run.messageBoxes.str(), "message box: エラー: DirectDrawの初期化に失敗しました。\n");
     for (const std::string& entry : run.journal) {
         EXPECT_TRUE(entry.starts_with("display.")) << entry << " ran after the display failed";
+    }
+}
+
+TEST(StartUp, PadPluginIsUsedOnlyWhenTheSettingsAskForIt) {
+    for (const uint8_t usePad : {0, 1}) {
+        GameFolder folder;
+        std::filesystem::copy_file(PAD_PLUGIN_PATH, folder.path() / "input.so");
+        HeadlessRun run;
+        run.game->usePad = usePad;
+        run.game->tickLimit = 1;
+        bool readerDuringTicks = false;
+        run.game->everyTick = [&](testing_support::TimedGame& game) { readerDuringTicks = game.padReader != nullptr; };
+        run.game->run();
+        EXPECT_EQ(readerDuringTicks, usePad == 1);
+        EXPECT_FALSE(run.game->padLibrary.loaded()) << "unloaded at shutdown";
     }
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game_folder.h"
+#include "tests/support/game_folder.h"
 #include "platform/headless_backend.h"
 #include "platform/single_instance.h"
 #include "recording_subsystems.h"

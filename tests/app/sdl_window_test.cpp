@@ -5,7 +5,7 @@
 
 #include "app/empty_subsystems.h"
 #include "app/gx_app_2.h"
-#include "game_folder.h"
+#include "tests/support/game_folder.h"
 #include "platform/sdl_backend.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
