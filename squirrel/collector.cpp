@@ -55,6 +55,8 @@ void forEachChild(Object* o, F&& visit) {
             }
             visit(c->attributes);
             visit(c->constructor);
+            for (const Value& v : c->fieldDefaults) visit(v);
+            for (const Value& v : c->metamethods) visit(v);
             break;
         }
         case Type::Instance: {
@@ -115,6 +117,7 @@ void breakReferences(Object* o) {
         case Type::Class: {
             auto* c = static_cast<ClassObject*>(o);
             std::vector<ClassMember> members = std::move(c->members);
+            std::vector<Value> defaults = std::move(c->fieldDefaults), metas = std::move(c->metamethods);
             c->memberIndex->clear();
             c->base.setNull();
             c->attributes.setNull();

@@ -250,10 +250,12 @@ NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsChec
 InstanceObject* newInstance(ClassObject* cls) {
     auto* inst = new InstanceObject();
     inst->klass = Value(static_cast<Object*>(cls));
-    inst->fields.reserve(cls->fieldCount);
-    inst->fields.resize(cls->fieldCount);
-    for (const ClassMember& m : cls->members)
-        if (m.kind == ClassMember::Field) inst->fields[m.fieldSlot] = m.value;
+    if (!cls->instantiated) {
+        cls->fieldDefaults.assign(cls->fieldCount, Value());
+        for (const ClassMember& m : cls->members)
+            if (m.kind == ClassMember::Field) cls->fieldDefaults[m.fieldSlot] = m.value;
+    }
+    inst->fields = cls->fieldDefaults;
     if (cls->nativeRecordSize) {
         inst->nativeRecord = std::calloc(1, cls->nativeRecordSize);
         if (!inst->nativeRecord) throw std::bad_alloc();

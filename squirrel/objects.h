@@ -140,6 +140,8 @@ struct ClassObject : Object {
     Value memberIndexRef;
     std::vector<ClassMember> members;
     uint32_t fieldCount = 0;
+    std::vector<Value> fieldDefaults;  // fixed at the first instantiation, after which the class is frozen
+    std::vector<Value> metamethods;    // by Metamethod, filled on first use once the class is frozen
     Value attributes;
     Value constructor;
     bool instantiated = false;

@@ -160,7 +160,17 @@ Value callMeta(Thread& th, const Value& fn, const Value& self, std::initializer_
 bool findMetamethod(Thread& th, const Value& obj, Metamethod mm, Value& out) {
     const Value& name = vmOf(th).metaNames[static_cast<int>(mm)];
     if (obj.type == Type::Instance) {
-        return classGet(static_cast<InstanceObject*>(obj.o)->cls(), name, out);
+        // An instantiated class cannot change, so its metamethods are looked up once.
+        ClassObject* cls = static_cast<InstanceObject*>(obj.o)->cls();
+        if (cls->metamethods.empty()) {
+            cls->metamethods.resize(static_cast<size_t>(Metamethod::Count));
+            for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k)
+                classGet(cls, vmOf(th).metaNames[k], cls->metamethods[static_cast<size_t>(k)]);
+        }
+        const Value& found = cls->metamethods[static_cast<size_t>(mm)];
+        if (found.isNull()) return false;
+        out = found;
+        return true;
     }
     for (TableObject* d = delegateOf(obj); d;) {
         if (Value* v = d->find(name)) {
