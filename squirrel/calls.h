@@ -1,0 +1,21 @@
+#pragma once
+// Call frames inside the interpreter: setting up script, native and constructor calls, unwinding
+// frames, and the limits that turn runaway recursion into the "stack overflow" error.
+
+#include "squirrel/vm.h"
+
+namespace squirrel {
+
+constexpr int32_t kMaxNativeDepth = 220;  // nested native-to-script entries before "stack overflow"
+constexpr int32_t kStackMargin = 8;
+
+void clearRange(Thread& thread, int32_t from, int32_t to);
+void popFrame(Thread& thread);
+void unwindTo(Thread& thread, size_t depth);
+void checkStack(Thread& thread, int32_t needTop);
+// Sets up a call of the value at stack index fnIndex with nargs arguments (`this` first) after it.
+// Returns true when a script frame was pushed (the caller must run it), false when the result is
+// already in the function's slot.
+bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
+
+}  // namespace squirrel

@@ -1,0 +1,116 @@
+// Coroutines: resuming generators and running, suspending and waking up threads, each on its own
+// frames (a thread on its own stack).
+
+#include "squirrel/calls.h"
+
+namespace squirrel {
+
+Value resumeGenerator(Thread& th, GeneratorObject* gen) {
+    if (gen->state == GeneratorObject::Dead) raise("resuming dead generator");
+    if (gen->state == GeneratorObject::Running) raise("resuming active generator");
+    if (th.nativeDepth >= kMaxNativeDepth) raise("stack overflow");
+    auto* cl = static_cast<ClosureObject*>(gen->closure.o);
+    FuncProto* p = cl->proto;
+    int32_t fnIndex = th.top;
+    checkStack(th, fnIndex + 1 + p->maxRegs);
+    Value keep(static_cast<Object*>(gen));
+    th.stack[fnIndex] = keep;
+    Frame f;
+    f.closure = cl;
+    f.pc = p->code.data() + gen->pc;
+    f.base = fnIndex + 1;
+    f.top = f.base + p->maxRegs;
+    f.generator = gen;
+    f.trapBase = static_cast<uint32_t>(th.traps.size());
+    for (int32_t k = 0; k < p->maxRegs; ++k) th.stack[f.base + k] = std::move(gen->registers[static_cast<size_t>(k)]);
+    if (p->varargs) {
+        f.varargBase = static_cast<int32_t>(th.varargs.size());
+        f.varargCount = static_cast<int32_t>(gen->varargs.size());
+        for (Value& v : gen->varargs) th.varargs.push_back(std::move(v));
+        gen->varargs.clear();
+    }
+    size_t depth = th.frames.size();
+    int32_t savedTop = th.top;
+    th.frames.push_back(f);
+    th.top = f.top;
+    gen->state = GeneratorObject::Running;
+    ++th.nativeDepth;
+    try {
+        execute(th, static_cast<uint32_t>(depth), false);
+    } catch (...) {
+        --th.nativeDepth;
+        gen->state = GeneratorObject::Dead;
+        th.stack[fnIndex].setNull();
+        th.top = savedTop;
+        throw;
+    }
+    --th.nativeDepth;
+    Value result = std::move(th.stack[fnIndex]);
+    th.stack[fnIndex].setNull();
+    th.top = savedTop;
+    return result;
+}
+
+namespace {
+
+Value finishThreadRun(Thread& target) {
+    if (target.suspendRequested) {
+        target.suspendRequested = false;
+        target.status = Thread::Suspended;
+        Value v = std::move(target.transfer);
+        target.transfer.setNull();
+        return v;
+    }
+    target.status = Thread::Idle;
+    Value result = std::move(target.stack[0]);
+    target.stack[0].setNull();
+    target.top = 0;
+    return result;
+}
+
+Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs) {
+    Vm& vm = *caller.vm;
+    Thread* previous = vm.current;
+    Value keep(static_cast<Object*>(&target));
+    vm.current = &target;
+    target.status = Thread::Running;
+    try {
+        if (start) {
+            target.suspendableDepth = target.nativeDepth;
+            if (prepareCall(target, 0, nargs, 0)) execute(target, 0, true);
+        } else {
+            execute(target, 0, true);
+        }
+    } catch (...) {
+        vm.current = previous;
+        unwindTo(target, 0);
+        clearRange(target, 0, target.highWater);
+        target.top = 0;
+        target.status = Thread::Idle;
+        target.suspendRequested = false;
+        throw;
+    }
+    vm.current = previous;
+    return finishThreadRun(target);
+}
+
+}  // namespace
+
+Value callThread(Thread& caller, Thread& target, const Value* args, int32_t nargs) {
+    if (target.status != Thread::Idle) raise("cannot call a running or suspended thread");
+    if (nargs + 2 >= target.stackSize) raise("stack overflow");
+    target.stack[0] = target.function;
+    for (int32_t k = 0; k < nargs; ++k) target.stack[1 + k] = args[k];
+    target.top = 1 + nargs;
+    if (target.top > target.highWater) target.highWater = target.top;
+    return runThread(caller, target, true, nargs);
+}
+
+Value wakeupThread(Thread& caller, Thread& target, const Value& value) {
+    if (target.status != Thread::Suspended) {
+        raise(std::string("cannot wakeup a ") + (target.status == Thread::Idle ? "idle" : "running") + " thread");
+    }
+    target.stack[target.suspendSlot] = value;
+    return runThread(caller, target, false, 0);
+}
+}  // namespace squirrel
