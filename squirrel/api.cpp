@@ -90,10 +90,25 @@ int32_t VirtualMachine::collectGarbage() {
     return squirrel::collectGarbage(*vm_);
 }
 
+// Runs `body` (which returns false after setting lastError itself) and turns a script error or
+// exhausted memory into lastError, so that nothing escapes the interface.
+template <typename Body>
+bool guarded(Vm& vm, Body&& body) {
+    vm.errorReported = false;
+    try {
+        return body();
+    } catch (ScriptError& e) {
+        vm.lastError = errorText(e.value);
+    } catch (const std::bad_alloc&) {
+        vm.lastError = "out of memory";
+    }
+    vm.errorReported = false;
+    return false;
+}
+
 bool VirtualMachine::runBuffer(std::string_view source, std::string_view sourceName) {
     Vm& vm = *vm_;
-    Thread& th = vm.main();
-    try {
+    return guarded(vm, [&] {
         Value proto;
         CompileError error;
         if (!compileChunk(vm, source, sourceName, proto, error)) {
@@ -104,39 +119,25 @@ bool VirtualMachine::runBuffer(std::string_view source, std::string_view sourceN
         }
         Value closure(static_cast<Object*>(newClosure(static_cast<FuncProto*>(proto.o))));
         Value self = vm.rootTable;
+        Thread& th = vm.main();
         th.suspendableDepth = th.nativeDepth + 1;
-        vm.errorReported = false;
         callValue(th, closure, &self, 1, true);
         return true;
-    } catch (ScriptError& e) {
-        vm.lastError = errorText(e.value);
-    } catch (const std::bad_alloc&) {
-        vm.lastError = "out of memory";
-    }
-    vm.errorReported = false;
-    return false;
+    });
 }
 
 bool VirtualMachine::call(std::string_view name, const std::string_view* argument) {
     Vm& vm = *vm_;
-    Thread& th = vm.main();
-    try {
+    return guarded(vm, [&] {
         Value fn;
         if (!rawGet(vm.rootTable, makeString(name), fn)) {
             vm.lastError = "the index '" + std::string(name) + "' does not exist";
             return false;
         }
         Value args[2] = {vm.rootTable, argument ? makeString(*argument) : Value()};
-        vm.errorReported = false;
-        callValue(th, fn, args, argument ? 2 : 1, true);
+        callValue(vm.main(), fn, args, argument ? 2 : 1, true);
         return true;
-    } catch (ScriptError& e) {
-        vm.lastError = errorText(e.value);
-    } catch (const std::bad_alloc&) {
-        vm.lastError = "out of memory";
-    }
-    vm.errorReported = false;
-    return false;
+    });
 }
 
 bool VirtualMachine::callGlobal(std::string_view name) {

@@ -88,9 +88,9 @@ NodePtr Parser::parseChunk() {
     return body;
 }
 
-NodePtr Parser::statementsUntilBrace() {
+NodePtr Parser::statementsUntilBrace(bool stopAtCase) {
     NodePtr body = node(NodeKind::Block);
-    while (lex_.token != '}') {
+    while (lex_.token != '}' && !(stopAtCase && (lex_.token == kTokCase || lex_.token == kTokDefault))) {
         body->kids.push_back(statement());
         // Inside braces a statement that already ended with ';' needs nothing more.
         if (lex_.newlineBefore || (lex_.prevToken != '}' && lex_.prevToken != ';')) optionalSemicolon();
@@ -291,22 +291,12 @@ NodePtr Parser::switchStatement() {
         lex_.next();
         n->kids.push_back(expression());
         expect(':');
-        NodePtr body = node(NodeKind::Block);
-        while (lex_.token != '}' && lex_.token != kTokCase && lex_.token != kTokDefault) {
-            body->kids.push_back(statement());
-            if (lex_.newlineBefore || (lex_.prevToken != '}' && lex_.prevToken != ';')) optionalSemicolon();
-        }
-        n->kids.push_back(std::move(body));
+        n->kids.push_back(statementsUntilBrace(true));
     }
     if (lex_.token == kTokDefault) {
         lex_.next();
         expect(':');
-        NodePtr body = node(NodeKind::Block);
-        while (lex_.token != '}' && lex_.token != kTokCase && lex_.token != kTokDefault) {
-            body->kids.push_back(statement());
-            if (lex_.newlineBefore || (lex_.prevToken != '}' && lex_.prevToken != ';')) optionalSemicolon();
-        }
-        n->kids.push_back(std::move(body));
+        n->kids.push_back(statementsUntilBrace(true));
         n->op = 1;
     }
     expect('}');
@@ -721,49 +711,36 @@ NodePtr Parser::postfix() {
     }
 }
 
+NodePtr Parser::takeToken(NodeKind kind) {
+    NodePtr n = node(kind);
+    n->intValue = lex_.intValue;
+    n->floatValue = lex_.floatValue;
+    n->text = lex_.text;
+    lex_.next();
+    return n;
+}
+
 NodePtr Parser::primary() {
     NodePtr n;
     switch (lex_.token) {
         case kTokInteger:
-            n = node(NodeKind::Integer);
-            n->intValue = lex_.intValue;
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::Integer);
         case kTokFloat:
-            n = node(NodeKind::Float);
-            n->floatValue = lex_.floatValue;
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::Float);
         case kTokString:
-            n = node(NodeKind::String);
-            n->text = lex_.text;
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::String);
         case kTokNull:
-            n = node(NodeKind::Null);
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::Null);
         case kTokTrue:
-            n = node(NodeKind::True);
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::True);
         case kTokFalse:
-            n = node(NodeKind::False);
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::False);
         case kTokThis:
-            n = node(NodeKind::This);
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::This);
         case kTokVargc:
-            n = node(NodeKind::Vargc);
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::Vargc);
         case kTokIdentifier:
-            n = node(NodeKind::Ident);
-            n->text = lex_.text;
-            lex_.next();
-            return n;
+            return takeToken(NodeKind::Ident);
         case kTokConstructor:
             n = node(NodeKind::Ident);
             n->text = "constructor";

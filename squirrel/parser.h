@@ -23,7 +23,7 @@ private:
 
     NodePtr statement();
     NodePtr block();
-    NodePtr statementsUntilBrace();
+    NodePtr statementsUntilBrace(bool stopAtCase = false);
     NodePtr localStatement();
     NodePtr ifStatement();
     NodePtr forStatement();
@@ -51,6 +51,7 @@ private:
     NodePtr unary();
     NodePtr postfix();
     NodePtr primary();
+    NodePtr takeToken(NodeKind kind);  // a leaf node from the current token
     NodePtr functionLiteral(const std::string& name);
     NodePtr classBody(NodePtr base, NodePtr attributes);
     NodePtr tableLiteral();
