@@ -66,7 +66,7 @@ Value trampoline(Thread& th, Value* args, int32_t nargs) {
 }
 
 std::string errorText(const Value& error) {
-    return error.type == Type::String ? std::string(asString(error)->view()) : "unknown";
+    return error.type == Type::String ? std::string(asString(error)->view()) : "unknown error";
 }
 
 }  // namespace
@@ -104,6 +104,10 @@ bool guarded(Vm& vm, Body&& body) {
     }
     vm.errorReported = false;
     return false;
+}
+
+bool VirtualMachine::runGuarded(const std::function<bool(Vm&)>& body) {
+    return guarded(*vm_, [&] { return body(*vm_); });
 }
 
 bool VirtualMachine::runBuffer(std::string_view source, std::string_view sourceName) {

@@ -849,6 +849,17 @@ private:
         fs_->freeReg = save;
     }
 
+    // The register of a binary operation's left operand: the target itself when the target is a
+    // fresh temporary (saves a register), else wherever exprAny puts it.
+    int32_t firstOperand(Node* operand, int32_t target) {
+        bool freshTemp = target >= localTop() && target == fs_->freeReg - 1;
+        bool isLocal =
+            operand->kind == NodeKind::This || (operand->kind == NodeKind::Ident && findLocal(operand->text) >= 0);
+        if (!freshTemp || isLocal) return exprAny(operand);
+        exprTo(operand, target);
+        return target;
+    }
+
     void binary(Node* n, int32_t target) {
         OpCode op;
         switch (n->op) {
@@ -909,7 +920,7 @@ private:
         Node* rhs = n->kid(1);
         if ((op == OP_ADD || op == OP_SUB) && rhs->kind == NodeKind::Integer && rhs->intValue > -128 &&
             rhs->intValue < 128) {
-            int32_t a = exprAny(n->kid(0));
+            int32_t a = firstOperand(n->kid(0), target);
             int32_t imm = op == OP_ADD ? rhs->intValue : -rhs->intValue;
             fs_->line = n->line;
             emitABC(OP_ADDI, target, a, imm & 0xFF);
@@ -919,7 +930,7 @@ private:
         if ((arithmetic || bitwiseOp) && (rhs->kind == NodeKind::Integer || rhs->kind == NodeKind::Float)) {
             uint32_t k = constant(literalValue(rhs));
             if (k < 256) {
-                int32_t a = exprAny(n->kid(0));
+                int32_t a = firstOperand(n->kid(0), target);
                 fs_->line = n->line;
                 OpCode withK = arithmetic ? static_cast<OpCode>(OP_ADDK + (op - OP_ADD))
                                           : static_cast<OpCode>(OP_BITANDK + (op - OP_BITAND));
@@ -927,7 +938,7 @@ private:
                 return;
             }
         }
-        int32_t a = exprAny(n->kid(0));
+        int32_t a = firstOperand(n->kid(0), target);
         int32_t b = exprAny(rhs);
         fs_->line = n->line;
         emitABC(op, target, a, b);

@@ -1,10 +1,11 @@
-// sq: the command-line interpreter. `sq FILE [ARGS]` runs FILE with the base library; everything
+// sq: the command-line interpreter. `sq FILE [ARGS]` runs FILE (source or bytecode) with the base,
+// blob, io, system, math and string libraries; everything
 // printed, every error report and the final "Error [...]" line go to standard output.
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "squirrel/libs/standard_libraries.h"
 #include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
 
@@ -18,12 +19,11 @@ int main(int argc, char** argv) {
         std::printf("Error [cannot open %s]\n", argv[1]);
         return 1;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string source = buffer.str();
+    in.close();
 
     squirrel::VirtualMachine machine;
     machine.setPrintFunction([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+    squirrel::libs::registerInterpreterLibraries(machine);
     {
         squirrel::Vm& vm = machine.vm();
         squirrel::ArrayObject* args = squirrel::newArray();
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         static_cast<squirrel::TableObject*>(vm.rootTable.o)->set(squirrel::makeString("ARGS"), argsValue);
     }
     std::string name = argv[1];
-    if (!machine.runBuffer(source, name)) std::printf("Error [%s]\n", machine.lastError().c_str());
+    if (!squirrel::libs::runScriptFile(machine, name)) std::printf("Error [%s]\n", machine.lastError().c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -76,6 +76,9 @@ public:
     const std::string& lastError() const;
     // Runs the cycle collector; returns how many objects it freed.
     int32_t collectGarbage();
+    // One guarded entry for code outside this interface (the libraries' file loading): a script
+    // error `body` raises, or exhausted memory, makes it return false with lastError() set.
+    bool runGuarded(const std::function<bool(Vm&)>& body);
 
     // Adds a native function to the root table.
     void registerFunction(const std::string& name, NativeFunction function, int32_t paramsCheck);

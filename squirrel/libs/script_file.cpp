@@ -1,0 +1,56 @@
+// The whole file is read at once; the magic at its start tells bytecode from source.
+
+#include "squirrel/libs/script_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "squirrel/compiler.h"
+#include "squirrel/libs/bytecode_reader.h"
+#include "squirrel/libs/source_encoding.h"
+
+namespace squirrel::libs {
+
+namespace {
+
+// A closure of a loaded function: free variables and parameter defaults start as null, since
+// nothing of the writer's closure travels in the file.
+Value closureOf(const Value& proto) {
+    auto* p = static_cast<FuncProto*>(proto.o);
+    ClosureObject* closure = newClosure(p);
+    Value result(static_cast<Object*>(closure));
+    closure->outers.resize(p->nOuters);
+    closure->defaults.resize(p->nDefaults);
+    return result;
+}
+
+}  // namespace
+
+bool loadScriptFile(Vm& vm, std::string_view path, bool printCompileError, Value& closure, std::string& error) {
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Value proto;
+    if (isBytecode(bytes)) {
+        if (!readBytecode(bytes, proto)) {
+            error = "invalid bytecode file";
+            return false;
+        }
+    } else {
+        CompileError compileError;
+        if (!compileChunk(vm, decodeSourceText(bytes), path, proto, compileError)) {
+            if (printCompileError)
+                vm.print(std::string(path) + " line = (" + std::to_string(compileError.line) + ") column = (" +
+                         std::to_string(compileError.column) + ") : error " + compileError.message + "\n");
+            error = compileError.message;
+            return false;
+        }
+    }
+    closure = closureOf(proto);
+    return true;
+}
+
+}  // namespace squirrel::libs

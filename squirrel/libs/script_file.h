@@ -1,0 +1,18 @@
+#pragma once
+// Loading a script file the way loadfile() and dofile() do: a bytecode file made by
+// writeclosuretofile(), or source text in any encoding source_encoding.h reads, compiled under the
+// path as its source name.
+
+#include <string>
+#include <string_view>
+
+#include "squirrel/vm.h"
+
+namespace squirrel::libs {
+
+// The file's top-level function as a closure. On failure returns false with `error` set to the
+// message scripts see: "cannot open the file", the compiler's message (also printed as a compile
+// error report when `printCompileError`), or "invalid bytecode file".
+bool loadScriptFile(Vm& vm, std::string_view path, bool printCompileError, Value& closure, std::string& error);
+
+}  // namespace squirrel::libs
