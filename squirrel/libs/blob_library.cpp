@@ -187,8 +187,8 @@ constexpr std::array kBlobMethods{
 };
 
 constexpr std::array kBlobFunctions{
-    NativeDef{"castf2i", globalCastF2I, 2, ".n"}, NativeDef{"casti2f", globalCastI2F, 2, ".n"},
-    NativeDef{"swap2", globalSwap2, 2, ".n"},     NativeDef{"swap4", globalSwap4, 2, ".n"},
+    NativeDef{"castf2i", globalCastF2I, 2, ".n"},     NativeDef{"casti2f", globalCastI2F, 2, ".n"},
+    NativeDef{"swap2", globalSwap2, 2, ".n"},         NativeDef{"swap4", globalSwap4, 2, ".n"},
     NativeDef{"swapfloat", globalSwapFloat, 2, ".n"},
 };
 

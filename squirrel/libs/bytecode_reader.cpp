@@ -80,8 +80,8 @@ public:
         if (depth > kMaxBytecodeNesting) return false;
         uint8_t flags;
         if (!getValue(p.name) || (!p.name.isNull() && p.name.type != Type::String) || !getValue(p.sourceName) ||
-            (!p.sourceName.isNull() && p.sourceName.type != Type::String) || !get(p.nParams) ||
-            !get(p.nDefaults) || !get(p.nOuters) || !get(p.maxRegs) || !get(flags) ||
+            (!p.sourceName.isNull() && p.sourceName.type != Type::String) || !get(p.nParams) || !get(p.nDefaults) ||
+            !get(p.nOuters) || !get(p.maxRegs) || !get(flags) ||
             (flags & ~(kBytecodeVarargs | kBytecodeGenerator)) != 0)
             return false;
         p.varargs = flags & kBytecodeVarargs;

@@ -58,15 +58,16 @@ constexpr std::array<Shape, OP_COUNT> makeShapes() {
     abc(OP_NEWTABLE, kReg, kNumber, kUnused);
     abc(OP_NEWARRAY, kReg, kNumber, kUnused);
     abc(OP_APPEND, kReg, kReg, kUnused);
-    for (OpCode op : {OP_GET, OP_SET, OP_NEWSLOT, OP_DELETE, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_BITAND,
-                      OP_BITOR, OP_BITXOR, OP_SHL, OP_SHR, OP_USHR, OP_EQ, OP_NE, OP_LT, OP_LE, OP_GT, OP_GE,
-                      OP_INSTANCEOF, OP_IN, OP_DELEGATE})
+    for (OpCode op : {OP_GET, OP_SET,    OP_NEWSLOT, OP_DELETE, OP_ADD, OP_SUB,        OP_MUL,  OP_DIV,
+                      OP_MOD, OP_BITAND, OP_BITOR,   OP_BITXOR, OP_SHL, OP_SHR,        OP_USHR, OP_EQ,
+                      OP_NE,  OP_LT,     OP_LE,      OP_GT,     OP_GE,  OP_INSTANCEOF, OP_IN,   OP_DELEGATE})
         abc(op, kReg, kReg, kReg);
-    for (OpCode op : {OP_GETK, OP_ADDK, OP_SUBK, OP_MULK, OP_DIVK, OP_MODK, OP_BITANDK, OP_BITORK, OP_BITXORK,
-                      OP_SHLK, OP_SHRK, OP_USHRK})
+    for (OpCode op : {OP_GETK, OP_ADDK, OP_SUBK, OP_MULK, OP_DIVK, OP_MODK, OP_BITANDK, OP_BITORK, OP_BITXORK, OP_SHLK,
+                      OP_SHRK, OP_USHRK})
         abc(op, kReg, kReg, kConst);
     abc(OP_ADDI, kReg, kReg, kNumber);
-    for (OpCode op : {OP_UNM, OP_NOT, OP_BITNOT, OP_RESUME, OP_TYPEOF, OP_CLONE, OP_VARGV}) abc(op, kReg, kReg, kUnused);
+    for (OpCode op : {OP_UNM, OP_NOT, OP_BITNOT, OP_RESUME, OP_TYPEOF, OP_CLONE, OP_VARGV})
+        abc(op, kReg, kReg, kUnused);
     s[OP_JCMP] = {kReg, kReg, kNumber, kSkipNext, false};
     s[OP_JCMPI] = {kReg, kNumber, kNumber, kSkipNext, false};
     s[OP_JMP] = {kUnused, kJump, kUnused, kGoto, true};

@@ -48,8 +48,8 @@ Value fileConstructor(Thread&, Value* args, int32_t) {
     auto* record = recordOf<FileRecord>(args[0], releaseFile);
     if (!record) raise("the object is not a file");
     if (args[1].type != Type::String || args[2].type != Type::String) raise("wrong parameter");
-    std::FILE* f = std::fopen(std::string(asString(args[1])->view()).c_str(),
-                              std::string(asString(args[2])->view()).c_str());
+    std::FILE* f =
+        std::fopen(std::string(asString(args[1])->view()).c_str(), std::string(asString(args[2])->view()).c_str());
     if (!f) raise("cannot open file");
     releaseFile(record);
     *record = {f, true};

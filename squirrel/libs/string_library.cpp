@@ -157,12 +157,9 @@ Value regexpTypeOf(Thread&, Value*, int32_t) {
 }
 
 constexpr std::array kRegexpMethods{
-    NativeDef{"constructor", regexpConstructor, 2, "xs"},
-    NativeDef{"match", regexpMatch, 2, "xs"},
-    NativeDef{"search", regexpSearch, -2, "xsn"},
-    NativeDef{"capture", regexpCapture, -2, "xsn"},
-    NativeDef{"subexpcount", regexpSubexpCount, 1, "x"},
-    NativeDef{"_typeof", regexpTypeOf, 1, "x"},
+    NativeDef{"constructor", regexpConstructor, 2, "xs"}, NativeDef{"match", regexpMatch, 2, "xs"},
+    NativeDef{"search", regexpSearch, -2, "xsn"},         NativeDef{"capture", regexpCapture, -2, "xsn"},
+    NativeDef{"subexpcount", regexpSubexpCount, 1, "x"},  NativeDef{"_typeof", regexpTypeOf, 1, "x"},
 };
 
 constexpr std::array kStringFunctions{

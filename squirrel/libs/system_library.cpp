@@ -44,10 +44,9 @@ Value systemDate(Thread&, Value* args, int32_t nargs) {
     if (!ok) raise("date() failed");
     TableObject* table = newTable(8);
     Value result(static_cast<Object*>(table));
-    const std::pair<const char*, int> slots[] = {{"sec", parts.tm_sec},   {"min", parts.tm_min},
-                                                 {"hour", parts.tm_hour}, {"day", parts.tm_mday},
-                                                 {"month", parts.tm_mon}, {"year", parts.tm_year + 1900},
-                                                 {"wday", parts.tm_wday}, {"yday", parts.tm_yday}};
+    const std::pair<const char*, int> slots[] = {
+        {"sec", parts.tm_sec},   {"min", parts.tm_min},          {"hour", parts.tm_hour}, {"day", parts.tm_mday},
+        {"month", parts.tm_mon}, {"year", parts.tm_year + 1900}, {"wday", parts.tm_wday}, {"yday", parts.tm_yday}};
     for (const auto& [name, value] : slots) table->set(makeString(name), Value(static_cast<int32_t>(value)));
     return result;
 }
@@ -63,9 +62,9 @@ Value systemRename(Thread&, Value* args, int32_t) {
 }
 
 constexpr std::array kSystemFunctions{
-    NativeDef{"getenv", systemGetenv, 2, ".s"},      NativeDef{"system", systemSystem, 2, ".s"},
-    NativeDef{"clock", systemClock, 1, nullptr},     NativeDef{"time", systemTime, 1, nullptr},
-    NativeDef{"date", systemDate, -1, ".nn"},        NativeDef{"remove", systemRemove, 2, ".s"},
+    NativeDef{"getenv", systemGetenv, 2, ".s"},  NativeDef{"system", systemSystem, 2, ".s"},
+    NativeDef{"clock", systemClock, 1, nullptr}, NativeDef{"time", systemTime, 1, nullptr},
+    NativeDef{"date", systemDate, -1, ".nn"},    NativeDef{"remove", systemRemove, 2, ".s"},
     NativeDef{"rename", systemRename, 3, ".ss"},
 };
 
