@@ -98,7 +98,8 @@ public:
 
     bool run() {
         if (p_.nParams < 1 || p_.nParams > p_.maxRegs || p_.nDefaults >= p_.nParams) return false;
-        if (p_.paramNames.size() != p_.nParams || size_ == 0) return false;
+        // The names of the parameters, `this` first, then "..." for a function with variable arguments.
+        if (p_.paramNames.size() != p_.nParams + (p_.varargs ? 1u : 0u) || size_ == 0) return false;
         for (const Value& name : p_.paramNames)
             if (name.type != Type::String) return false;
         for (const LocalInfo& local : p_.locals)
@@ -145,6 +146,7 @@ private:
         // Register runs that the single-register checks above do not cover.
         switch (opOf(i)) {
             case OP_LOADNULL:
+                return reg(a + b);
             case OP_CALL:
             case OP_TAILCALL:
                 return reg(a + b) && reg(a + 1);

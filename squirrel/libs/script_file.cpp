@@ -33,6 +33,11 @@ bool loadScriptFile(Vm& vm, std::string_view path, bool printCompileError, Value
         return false;
     }
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return loadScript(vm, bytes, path, printCompileError, closure, error);
+}
+
+bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool printCompileError, Value& closure,
+                std::string& error) {
     Value proto;
     if (isBytecode(bytes)) {
         if (!readBytecode(bytes, proto)) {

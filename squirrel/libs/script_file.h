@@ -14,5 +14,8 @@ namespace squirrel::libs {
 // message scripts see: "cannot open the file", the compiler's message (also printed as a compile
 // error report when `printCompileError`), or "invalid bytecode file".
 bool loadScriptFile(Vm& vm, std::string_view path, bool printCompileError, Value& closure, std::string& error);
+// The same for a file's bytes already in memory, `path` naming them.
+bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool printCompileError, Value& closure,
+                std::string& error);
 
 }  // namespace squirrel::libs

@@ -1,0 +1,82 @@
+// Running script files as the script host does: the source encodings, compiled files, and the
+// errors a host shows.
+
+#include <gtest/gtest.h>
+
+#include "squirrel/libs/standard_libraries.h"
+#include "squirrel/squirrel.h"
+#include "tests/support/game_folder.h"
+
+namespace {
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    ScriptFileTest() {
+        vm.setPrintFunction([this](std::string_view text) { printed += text; });
+        squirrel::libs::registerGameLibraries(vm);
+    }
+    testing_support::GameFolder folder;
+    squirrel::VirtualMachine vm;
+    std::string printed;
+};
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+};
+
+class SourceEncodingTest : public ScriptFileTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+// Each file prints "é!" (U+00E9); the result is the UTF-8 bytes C3 A9.
+TEST_P(SourceEncodingTest, PrintsTheTextAsUtf8) {
+    folder.write("scene.nut", GetParam().bytes);
+    ASSERT_TRUE(squirrel::libs::runScriptFile(vm, "scene.nut")) << vm.lastError();
+    EXPECT_EQ(printed, "\xC3\xA9!");
+}
+
+std::string ucs2(std::string_view ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        std::string unit = c == '@' ? std::string("\x00\xE9", 2) : std::string{'\0', c};
+        if (!bigEndian) std::swap(unit[0], unit[1]);
+        out += unit;
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SourceEncodingTest,
+                         ::testing::Values(EncodingCase{"plain", "print(\"\xC3\xA9!\");"},
+                                           EncodingCase{"utf8_mark", "\xEF\xBB\xBFprint(\"\xC3\xA9!\");"},
+                                           EncodingCase{"ucs2_little_endian", ucs2("print(\"@!\");", false)},
+                                           EncodingCase{"ucs2_big_endian", ucs2("print(\"@!\");", true)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFileTest, CompiledFilesRunAndDamagedOnesAreRefused) {
+    ASSERT_TRUE(vm.runBuffer("writeclosuretofile(\"scene.cnut\", function() { print(\"compiled \" + ::ext); });",
+                             "console_buffer"));
+    ASSERT_TRUE(vm.runBuffer("::ext <- \".nut\";", "console_buffer"));
+    ASSERT_TRUE(squirrel::libs::runScriptFile(vm, "scene.cnut")) << vm.lastError();
+    EXPECT_EQ(printed, "compiled .nut");
+
+    std::ifstream in(folder.path() / "scene.cnut", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    folder.write("scene.cnut", bytes.substr(0, bytes.size() - 1));
+    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "scene.cnut"));
+    EXPECT_EQ(vm.lastError(), "invalid bytecode file");
+}
+
+TEST_F(ScriptFileTest, FailuresGiveTheTextsAHostShows) {
+    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "script/init.nut"));
+    EXPECT_EQ(vm.lastError(), "cannot open the file");
+
+    folder.write("bad.nut", "local a = ;");
+    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "bad.nut"));
+    EXPECT_EQ(vm.lastError(), "expression expected");
+    EXPECT_EQ(printed, "bad.nut line = (1) column = (12) : error expression expected\n");
+
+    folder.write("throws.nut", "throw 5;");
+    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "throws.nut"));
+    EXPECT_EQ(vm.lastError(), "unknown error");
+}
+
+}  // namespace
