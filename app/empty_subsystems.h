@@ -1,50 +1,12 @@
 #pragma once
 // Subsystems that do nothing, for the parts of the runtime that are not built yet: the shell runs
-// its whole start-up, frame loop and shutdown against them. The display starts, draws nothing and
-// lets every frame be drawn; music never plays; the input sampler only waits for the run to end.
+// its whole start-up, frame loop and shutdown against them. Music never plays; the input sampler
+// only waits for the run to end.
 
 #include "app/subsystems.h"
-#include "platform/backend.h"
+#include "platform/clock.h"
 
 namespace app {
-
-class EmptyDisplay final : public DisplayDevice {
-public:
-    explicit EmptyDisplay(platform::Backend& backend) : backend_(backend) {}
-
-    void prepare(int) override {}
-    void setWindow(platform::Window* window, bool windowed, int32_t, int32_t) override {
-        window_ = window;
-        windowed_ = windowed;
-    }
-    bool createDisplay() override { return true; }
-    bool okFlag() const override { return true; }
-    bool windowed() const override { return windowed_; }
-    void flipToGdi() override {}
-    bool beginFrame() override { return true; }
-    void present(bool) override {}
-    void setFont(int32_t, int32_t, int32_t) override {}
-    void putText(int32_t, const TextRect&, std::string_view, uint32_t) override {}
-    void showError(std::string_view text, std::string_view caption) override {
-        backend_.showMessageBox(window_, caption, text);
-    }
-    bool hasDevice3D() const override { return false; }
-    void setAlphaFlag(bool) override {}
-    void applyAlphaState() override {}
-    void setProjection(float, float, float, float) override {}
-    bool hasDepthBuffer() const override { return false; }
-    void clearDepth() override {}
-    void beginScene() override {}
-    void endScene() override {}
-    void setView(const Vector3&, const Vector3&, const Vector3&) override {}
-    int32_t findOrLoadTexture(std::string_view) override { return -1; }
-    void setRampTexture(int32_t) override {}
-
-private:
-    platform::Backend& backend_;
-    platform::Window* window_ = nullptr;
-    bool windowed_ = true;
-};
 
 class EmptySound final : public SoundDevice {
 public:
@@ -78,8 +40,5 @@ public:
 private:
     platform::Clock& clock_;
 };
-
-// The subsystems a run gets while the real ones are not built.
-Subsystems emptySubsystems(platform::Backend& backend);
 
 }  // namespace app

@@ -74,6 +74,7 @@ void GX_APP_2::startUp() {
     const auto bannerLength = static_cast<int32_t>(std::strlen(banner.data()));
     display->putText(-1, {640 - 7 * bannerLength, 460, 640, 480}, banner.data(), kWhite);
     display->present(true);
+    screenshots.afterPresent(*display, ticksRun);
 
     display->setProjection(kFieldOfView, kAspect, kNearPlane, kFarPlane);
 
@@ -83,7 +84,8 @@ void GX_APP_2::startUp() {
 
     music = subsystems_.makeMusic();
     std::string musicError;
-    if (!music->initialise(*sound, baseFolder + "midi", musicError)) display->showError(musicError, "DirectMusic Error!");
+    if (!music->initialise(*sound, baseFolder + "midi", musicError))
+        display->showError(musicError, "DirectMusic Error!");
 
     if (usePad != 0 && padLibrary.load("input.so")) {
         padReader = reinterpret_cast<PadReader>(padLibrary.symbol("GetInput"));
@@ -172,6 +174,7 @@ void GX_APP_2::drawFrame() {
     display->endScene();
     drawOverlay();
     display->present(vsyncFlag != 0);
+    screenshots.afterPresent(*display, ticksRun);
     pumpMessage();
     while (now() - drawStart + logicDuration < kMinimumFrameMs) pumpMessage();
     timeBank += now() - drawStart;
@@ -206,7 +209,8 @@ bool GX_APP_2::onMessage(const Message& message) {
         case MessageType::Paint:
             if (display && display->windowed()) display->present(true);
             return true;
-        case MessageType::ActivateApp: return true;
+        case MessageType::ActivateApp:
+            return true;
         case MessageType::NcMouseMove:
             if (!cursorShown) {
                 window->showCursor(true);
@@ -232,7 +236,8 @@ bool GX_APP_2::onMessage(const Message& message) {
             (left ? leftButton : rightButton) = down;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/gx_app.h"
 #include "app/pad_state.h"
+#include "app/screenshot_plan.h"
 #include "app/subsystems.h"
 #include "platform/shared_library.h"
 
@@ -73,6 +74,8 @@ public:
     // Ends the run once the frame in which this many logic ticks have run is drawn; 0 = never.
     uint32_t tickLimit = 0;
     uint32_t ticksRun = 0;
+    // Frames to save as PNG, by the tick after which they were presented.
+    ScreenshotPlan screenshots;
 
 private:
     void frameStep();

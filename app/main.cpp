@@ -1,12 +1,13 @@
 // playhost: runs a game folder made for the original engine.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "app/empty_subsystems.h"
 #include "app/options.h"
 #include "app/process.h"
+#include "app/runtime_subsystems.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
 
@@ -21,7 +22,6 @@ int fail(const std::string& message, int code) {
 
 // Options whose subsystems this build does not have yet.
 std::string unavailableOption(const app::Options& options) {
-    if (!options.screenshots.empty()) return "--screenshot needs the display, which this build does not have yet";
     if (!options.recordAudio.empty()) return "--record-audio needs the sound mixer, which this build does not have yet";
     if (!options.soundFont.empty()) return "--soundfont needs the music player, which this build does not have yet";
     return {};
@@ -70,8 +70,12 @@ int main(int argc, char** argv) {
         if (!backend) return fail("cannot open a window (" + error + "); --headless runs without one", 1);
     }
 
-    const app::ProcessSetup setup{options->gameFolder, options->ticks};
-    const int exitCode = app::runProcess(*backend, app::emptySubsystems(*backend), setup, error);
+    // The run works in the game folder; screenshot names are meant from where playhost was started.
+    std::vector<app::Screenshot> screenshots = options->screenshots;
+    for (app::Screenshot& shot : screenshots) shot.file = std::filesystem::absolute(shot.file).string();
+
+    const app::ProcessSetup setup{options->gameFolder, options->ticks, std::move(screenshots)};
+    const int exitCode = app::runProcess(*backend, app::runtimeSubsystems(*backend), setup, error);
     if (exitCode < 0) return fail(error, 1);
     return exitCode;
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "app/game_main.h"
@@ -47,8 +48,10 @@ int runProcess(platform::Backend& backend, const Subsystems& subsystems, const P
     game->positionX = game->positionY = 0;
     game->fullScreen = settings.fullScreen;
     game->tickLimit = setup.tickLimit;
+    game->screenshots = ScreenshotPlan(setup.screenshots);
 
     const uint32_t exitCode = game->run();
+    game->screenshots.reportMissing(std::cerr);
     game.reset();
     return static_cast<int>(exitCode);
 }

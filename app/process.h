@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/options.h"
 #include "app/subsystems.h"
 #include "platform/backend.h"
 
@@ -16,12 +18,13 @@ constexpr char kWindowClassName[] = "HOSHIZORA_KOBO";
 struct ProcessSetup {
     std::string gameFolder;  // made the working directory; empty: the executable's folder
     uint32_t tickLimit = 0;  // 0: none
+    std::vector<Screenshot> screenshots{};
 };
 
 // Runs the game and returns the process exit code. A second copy is refused with a message box
-// and exit code 0, touching nothing. Returns -1 (with `error` set) when the game folder cannot be
+// and exit code 0, touching nothing. Screenshots that were not written are named on standard
+// error. Returns -1 (with `error` set) when the game folder cannot be
 // entered.
-int runProcess(platform::Backend& backend, const Subsystems& subsystems, const ProcessSetup& setup,
-               std::string& error);
+int runProcess(platform::Backend& backend, const Subsystems& subsystems, const ProcessSetup& setup, std::string& error);
 
 }  // namespace app

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/video/image.h"
 #include "platform/window.h"
 
 namespace app {
@@ -35,6 +37,9 @@ public:
     // True when the frame may be drawn (surfaces present and not lost).
     virtual bool beginFrame() = 0;
     virtual void present(bool waitForVerticalBlank) = 0;
+    // The picture the last present showed; nothing when no frame has been presented since the
+    // current one began.
+    virtual std::optional<platform::Image> presentedFrame() const = 0;
     virtual void setFont(int32_t height, int32_t width, int32_t weight) = 0;
     // Target -1 is the back buffer; colour is 0x00BBGGRR; text is Shift-JIS bytes.
     virtual void putText(int32_t target, const TextRect& rect, std::string_view text, uint32_t colour) = 0;

@@ -7,14 +7,38 @@ namespace {
 
 class HeadlessWindow final : public Window {
 public:
-    HeadlessWindow(const WindowDescription& description, Clock& clock, ScriptedInput input, uint32_t startMs)
-        : Window(description.procedure), clock_(clock), input_(std::move(input)), startMs_(startMs) {}
+    HeadlessWindow(const WindowDescription& description, Clock& clock, ScriptedInput input, uint32_t startMs,
+                   HeadlessScreen& screen)
+        : Window(description.procedure), clock_(clock), input_(std::move(input)), startMs_(startMs), screen_(screen) {}
 
     void setTitle(std::string_view) override {}
     void setMode(bool, int32_t, int32_t, int32_t, int32_t) override {}
     void setVisible(bool) override {}
     bool isMinimised() override { return minimised_; }
     bool isActive() override { return active_; }
+
+    bool openRenderer() override {
+        if (screen_.refusal == HeadlessRefusal::kRenderer) return false;
+        rendererOpen_ = true;
+        screen_.lost = false;  // a new renderer starts with a whole screen
+        return true;
+    }
+    bool createPicture(int32_t, int32_t) override {
+        pictureMade_ = rendererOpen_ && screen_.refusal != HeadlessRefusal::kPicture;
+        return pictureMade_;
+    }
+    void closeRenderer() override { rendererOpen_ = pictureMade_ = false; }
+    bool present(const Surface& backBuffer, bool) override {
+        if (!pictureMade_ || screen_.lost) return false;
+        screen_.lastPresented = backBuffer;
+        return true;
+    }
+    bool pictureLost() override { return pictureMade_ && screen_.lost; }
+    bool restorePicture() override {
+        if (!screen_.restorable) return false;
+        screen_.lost = false;
+        return true;
+    }
 
 protected:
     void collectEvents() override {
@@ -30,13 +54,27 @@ private:
     void deliver(const ScriptedEvent& event) {
         const uint32_t position = makeLParam(event.x, event.y);
         switch (event.kind) {
-            case ScriptedEventKind::MouseMove: post({MessageType::MouseMove, 0, position}); break;
-            case ScriptedEventKind::MouseLeave: post({MessageType::NcMouseMove}); break;
-            case ScriptedEventKind::LeftDown: post({MessageType::LButtonDown, 0, position}); break;
-            case ScriptedEventKind::LeftUp: post({MessageType::LButtonUp, 0, position}); break;
-            case ScriptedEventKind::RightDown: post({MessageType::RButtonDown, 0, position}); break;
-            case ScriptedEventKind::RightUp: post({MessageType::RButtonUp, 0, position}); break;
-            case ScriptedEventKind::Minimise: minimised_ = true; break;
+            case ScriptedEventKind::MouseMove:
+                post({MessageType::MouseMove, 0, position});
+                break;
+            case ScriptedEventKind::MouseLeave:
+                post({MessageType::NcMouseMove});
+                break;
+            case ScriptedEventKind::LeftDown:
+                post({MessageType::LButtonDown, 0, position});
+                break;
+            case ScriptedEventKind::LeftUp:
+                post({MessageType::LButtonUp, 0, position});
+                break;
+            case ScriptedEventKind::RightDown:
+                post({MessageType::RButtonDown, 0, position});
+                break;
+            case ScriptedEventKind::RightUp:
+                post({MessageType::RButtonUp, 0, position});
+                break;
+            case ScriptedEventKind::Minimise:
+                minimised_ = true;
+                break;
             case ScriptedEventKind::Restore:
                 minimised_ = false;
                 post({MessageType::Paint});
@@ -49,14 +87,19 @@ private:
                 active_ = true;
                 post({MessageType::ActivateApp, 1});
                 break;
-            case ScriptedEventKind::Close: post({MessageType::Close}); break;
+            case ScriptedEventKind::Close:
+                post({MessageType::Close});
+                break;
         }
     }
 
     Clock& clock_;
     ScriptedInput input_;
     uint32_t startMs_;
+    HeadlessScreen& screen_;
     size_t next_ = 0;
+    bool rendererOpen_ = false;
+    bool pictureMade_ = false;
     bool minimised_ = false;
     bool active_ = true;
 };
@@ -79,7 +122,7 @@ HeadlessBackend::HeadlessBackend(std::unique_ptr<Clock> clock, ScriptedInput inp
     : clock_(std::move(clock)), input_(std::move(input)), messageBoxes_(messageBoxes), startMs_(clock_->nowMs()) {}
 
 std::unique_ptr<Window> HeadlessBackend::createWindow(const WindowDescription& description) {
-    auto window = std::make_unique<HeadlessWindow>(description, *clock_, input_, startMs_);
+    auto window = std::make_unique<HeadlessWindow>(description, *clock_, input_, startMs_, screen_);
     window->sendMessage({MessageType::Size, 0, makeLParam(description.width, description.height)});
     window->sendMessage({MessageType::Move, 0, makeLParam(description.x, description.y)});
     return window;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/message.h"
+#include "platform/video/surface.h"
 
 namespace platform {
 
@@ -61,6 +62,26 @@ public:
     // the cursor shows while the counter is at least 0. Returns the new counter.
     int showCursor(bool show);
     int cursorCounter() const { return cursorCounter_; }
+
+    // Opens the renderer the display presents through. False when the window cannot have one
+    // (this base class never can; the backends' windows override the picture operations).
+    virtual bool openRenderer() { return false; }
+    // Makes the picture that frames of width x height game pixels are presented into; needs an
+    // open renderer. In window mode it fills the client area 1:1; in full screen it is scaled to
+    // the desktop with its aspect kept and black borders, and mouse positions are mapped back into
+    // it. False when it cannot be made.
+    virtual bool createPicture(int32_t, int32_t) { return false; }
+    // Releases the picture and the renderer; nothing when none is open.
+    virtual void closeRenderer() {}
+    // Shows backBuffer (the picture's size) in the window. With waitForVerticalBlank the change
+    // waits for the display's vertical blank where the platform offers one. False while the picture
+    // is lost or missing.
+    virtual bool present(const Surface&, bool) { return false; }
+    // True once the platform has taken the picture away, until restorePicture gives it back.
+    virtual bool pictureLost() { return false; }
+    // Rebuilds a lost picture (it shows nothing until the next present). False when it cannot be
+    // rebuilt now.
+    virtual bool restorePicture() { return false; }
 
 protected:
     // Moves the backend's pending native events into the queue with post().

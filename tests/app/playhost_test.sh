@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The playhost program as a player or a script starts it: exit codes, the files it deletes, the
-# single-instance refusal, the game folder when none is named, and a real window under Xvfb.
+# single-instance refusal, the game folder when none is named, screenshots, and a real window with
+# the real display under Xvfb.
 set -u
-playhost=$1
+playhost=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
@@ -47,8 +48,15 @@ check "runs in its own folder" test ! -e "$work/beside/wave/temp.wav"
 "$playhost" --ticks 2>"$work/err"
 check "missing value is an error" test $? -eq 2
 check "missing value is explained" grep -q -- "--ticks needs a value" "$work/err"
-"$playhost" --headless --screenshot 0:a.png "$work/empty" 2>"$work/err"
-check "screenshot not built yet is explained" grep -q "needs the display" "$work/err"
+"$playhost" --headless --screenshot 0 "$work/empty" 2>"$work/err"
+check "malformed screenshot is explained" grep -q -- "--screenshot needs TICK:FILE.png" "$work/err"
+
+# Screenshots land where they are named from the starting folder, not in the game folder.
+(cd "$work" && "$playhost" --headless --virtual-clock --ticks 3 --screenshot 0:load.png --screenshot 3:later.png \
+    --screenshot 9:never.png "$work/empty" 2>"$work/err")
+check "loading screen saved" test -s "$work/load.png"
+check "later frame saved" test -s "$work/later.png"
+check "screenshot after the last tick is named" grep -q "after tick 9; $work/never.png not written" "$work/err"
 
 # A real window under Xvfb, when the machine has it.
 if command -v xvfb-run >/dev/null; then

@@ -31,6 +31,7 @@ public:
     void flipToGdi() override { note("display.flipToGdi"); }
     bool beginFrame() override { return note("display.beginFrame"), true; }
     void present(bool) override { note("display.present"); }
+    std::optional<platform::Image> presentedFrame() const override { return std::nullopt; }
     void setFont(int32_t height, int32_t, int32_t) override { note("display.font " + std::to_string(height)); }
     void putText(int32_t, const app::TextRect& rect, std::string_view text, uint32_t) override {
         note("display.text " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::string(text));
@@ -47,7 +48,9 @@ public:
     void beginScene() override {}
     void endScene() override {}
     void setView(const app::Vector3&, const app::Vector3&, const app::Vector3&) override {}
-    int32_t findOrLoadTexture(std::string_view name) override { return note("display.texture " + std::string(name)), 0; }
+    int32_t findOrLoadTexture(std::string_view name) override {
+        return note("display.texture " + std::string(name)), 0;
+    }
     void setRampTexture(int32_t) override {}
 
 private:

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
-#include "app/empty_subsystems.h"
 #include "app/gx_app_2.h"
-#include "tests/support/game_folder.h"
+#include "app/runtime_subsystems.h"
 #include "platform/sdl_backend.h"
+#include "platform/video/image_comparison.h"
+#include "platform/video/png_image.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -36,7 +40,7 @@ TEST(SdlWindow, RunsTicksAndEndsThroughTheWindowCloseEvent) {
     std::string error;
     auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
     ASSERT_TRUE(backend) << error;
-    ClosingGame game(*backend, app::emptySubsystems(*backend));
+    ClosingGame game(*backend, app::runtimeSubsystems(*backend));
     game.title = "Squirrel\x83\x54\x83\x93\x83\x76\x83\x8b";
     game.className = "HOSHIZORA_KOBO";
     game.tickLimit = 100;  // a safety net: the close event must end the run long before
@@ -45,6 +49,46 @@ TEST(SdlWindow, RunsTicksAndEndsThroughTheWindowCloseEvent) {
     EXPECT_TRUE(game.window->destroyed());
     EXPECT_GE(game.ticks, 5);
     EXPECT_LT(game.ticks, 100);
+}
+
+// Reads back what the window shows once the loading screen has been presented.
+class WindowReadingGame final : public app::GX_APP_2 {
+public:
+    using GX_APP_2::GX_APP_2;
+    void gameStart() override {
+        SDL_Window* native = nullptr;
+        for (Uint32 id = 1; id < 64 && !native; ++id) native = SDL_GetWindowFromID(id);
+        SDL_Renderer* renderer = native ? SDL_GetRenderer(native) : nullptr;
+        if (!renderer) return;
+        shown.width = 640;
+        shown.height = 480;
+        shown.pixels.resize(640 * 480);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(), 640 * 4) != 0) {
+            shown.pixels.clear();
+        }
+    }
+    platform::Image shown;
+};
+
+TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
+    // SDL's offscreen screen with its software renderer keeps the presented picture to read back.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const std::filesystem::path golden = std::filesystem::absolute("golden/loading_screen_640x480.png");
+    testing_support::GameFolder folder;
+    std::string error;
+    auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
+    ASSERT_TRUE(backend) << error;
+    WindowReadingGame game(*backend, app::runtimeSubsystems(*backend));
+    game.title = "test";
+    game.className = "HOSHIZORA_KOBO";
+    game.tickLimit = 2;
+    EXPECT_EQ(game.run(), 0u);
+    ASSERT_EQ(game.shown.pixels.size(), 640u * 480u) << "the window's pixels could not be read";
+    const auto expected = platform::readPng(golden.string());
+    ASSERT_TRUE(expected.has_value()) << golden;
+    const platform::ImageDifference difference = platform::compareImages(*expected, game.shown, 40);
+    EXPECT_TRUE(difference.matches()) << difference.pixelsOverTolerance << " pixels differ";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
+#include "app/runtime_subsystems.h"
+
 #include "app/empty_subsystems.h"
+#include "render3d/gx_d3d.h"
 
 namespace app {
 
-Subsystems emptySubsystems(platform::Backend& backend) {
+Subsystems runtimeSubsystems(platform::Backend& backend) {
     return {
-        [&backend] { return std::make_unique<EmptyDisplay>(backend); },
+        [&backend] { return std::make_unique<render3d::GX_D3D>(backend); },
         [] { return std::make_unique<EmptySound>(); },
         [] { return std::make_unique<EmptyMusic>(); },
         [&backend] { return std::make_unique<EmptyInput>(backend.clock()); },
