@@ -33,10 +33,15 @@ Value resumeGenerator(Thread& th, GeneratorObject* gen) {
     int32_t savedTop = th.top;
     th.frames.push_back(f);
     th.top = f.top;
+    for (const GeneratorObject::SavedTrap& t : gen->traps)
+        th.traps.push_back({static_cast<uint32_t>(th.frames.size()), p->code.data() + t.targetPc, f.base + t.errorReg,
+                            f.base + t.topReg});
+    auto ownTraps = static_cast<uint32_t>(gen->traps.size());
+    gen->traps.clear();
     gen->state = GeneratorObject::Running;
     ++th.nativeDepth;
     try {
-        execute(th, static_cast<uint32_t>(depth), false);
+        execute(th, static_cast<uint32_t>(depth), false, ownTraps);
     } catch (...) {
         --th.nativeDepth;
         gen->state = GeneratorObject::Dead;

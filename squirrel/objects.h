@@ -185,6 +185,12 @@ struct GeneratorObject : Object {
     Value closure;
     std::vector<Value> registers;  // saved frame: this, params, locals, temporaries
     std::vector<Value> varargs;
+    struct SavedTrap {
+        uint32_t targetPc;
+        int32_t errorReg;
+        int32_t topReg;
+    };
+    std::vector<SavedTrap> traps;  // try blocks open at the yield, relative to the frame
     uint32_t pc = 0;
     GeneratorObject() : Object(Type::Generator) {}
 };

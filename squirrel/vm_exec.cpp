@@ -633,6 +633,10 @@ reentry:
                     gen->varargs.assign(th.varargs.begin() + f->varargBase, th.varargs.end());
                 }
                 gen->pc = static_cast<uint32_t>(pc - proto->code.data());
+                gen->traps.clear();
+                for (size_t t = f->trapBase; t < th.traps.size(); ++t)
+                    gen->traps.push_back({static_cast<uint32_t>(th.traps[t].target - proto->code.data()),
+                                          th.traps[t].errorSlot - f->base, th.traps[t].top - f->base});
                 gen->state = GeneratorObject::Suspended;
                 int32_t fnIndex = f->base - 1;
                 popFrame(th);
@@ -729,9 +733,9 @@ reentry:
 
 }  // namespace
 
-void execute(Thread& th, uint32_t stopDepth, bool raiseError) {
+void execute(Thread& th, uint32_t stopDepth, bool raiseError, uint32_t ownTraps) {
     Vm& vm = *th.vm;
-    size_t trapEntry = th.traps.size();
+    size_t trapEntry = th.traps.size() - ownTraps;
     for (;;) {
         Value error;
         try {

@@ -164,6 +164,18 @@ TEST_F(SquirrelTest, NativeClassInstancesCarryARecord) {
     EXPECT_EQ(releasedRecords, 2);
 }
 
+TEST_F(SquirrelTest, TryBlocksStayOpenAcrossAGeneratorsYield) {
+    ASSERT_TRUE(vm.runBuffer(R"(
+        function g() {
+            try { yield 1; throw "inside"; } catch (e) { yield "caught " + e; }
+            yield 3;
+        }
+        foreach (v in g()) print(v + ";");
+    )",
+                             "gen.nut"));
+    EXPECT_EQ(printed, "1;caught inside;3;");
+}
+
 TEST_F(SquirrelTest, SuspendInTheMainScriptStopsQuietly) {
     EXPECT_TRUE(vm.runBuffer("print(\"a\"); suspend(1); print(\"b\");", "s.nut"));
     EXPECT_TRUE(vm.suspended());

@@ -1,0 +1,158 @@
+#pragma once
+// The engine's binding layer over the embedding interface: a host lists C++ functions and classes
+// once, and scripts call them with these rules:
+// - every argument's type is checked exactly before the function runs: an int32_t parameter takes
+//   only an integer (not 1.0), a float only a float (not 1), a bool only true or false, a
+//   std::string_view only a string; a wrong or missing argument raises "Incorrect function
+//   argument" and nothing runs; arguments beyond the parameters are ignored;
+// - the result (int32_t, float, bool, std::string) is handed to the script; a void function gives
+//   null;
+// - a class's instances each own a Record, default-constructed when the instance is made and
+//   destroyed with it; its members are read and written like plain fields (member_access.h gives
+//   the conversions of a write, which never raises); a method called on anything but an instance of
+//   its class raises "Invalid Instance Type".
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "squirrel/binding/member_access.h"
+#include "squirrel/squirrel.h"
+
+namespace squirrel::binding {
+
+inline constexpr std::string_view kIncorrectArgument = "Incorrect function argument";
+inline constexpr std::string_view kInvalidInstance = "Invalid Instance Type";
+
+// Reads argument `index` when it has exactly the parameter's type.
+inline bool readArgument(const NativeCall& call, int32_t index, int32_t& out) {
+    return call.getInteger(index, out);
+}
+inline bool readArgument(const NativeCall& call, int32_t index, float& out) {
+    return call.getFloat(index, out);
+}
+inline bool readArgument(const NativeCall& call, int32_t index, bool& out) {
+    return call.getBool(index, out);
+}
+inline bool readArgument(const NativeCall& call, int32_t index, std::string_view& out) {
+    return call.getString(index, out);
+}
+
+inline void returnResult(NativeCall& call, int32_t v) {
+    call.returnInteger(v);
+}
+inline void returnResult(NativeCall& call, float v) {
+    call.returnFloat(v);
+}
+inline void returnResult(NativeCall& call, bool v) {
+    call.returnBool(v);
+}
+inline void returnResult(NativeCall& call, const std::string& v) {
+    call.returnString(v);
+}
+
+namespace detail {
+
+// Reads the arguments from `first` on into a tuple, then calls `body` with them; on a wrong or
+// missing argument fails the call without calling it.
+template <typename R, typename... Args, typename Body>
+void callWithArguments(NativeCall& call, int32_t first, Body&& body) {
+    std::tuple<std::decay_t<Args>...> args;
+    bool ok = std::apply(
+        [&](auto&... arg) {
+            int32_t index = first;
+            return (readArgument(call, index++, arg) && ...);
+        },
+        args);
+    if (!ok) return call.fail(kIncorrectArgument);
+    if constexpr (std::is_void_v<R>) {
+        std::apply(body, args);
+    } else {
+        returnResult(call, std::apply(body, args));
+    }
+}
+
+// An instance's native record: a tag naming its Record type, then the Record itself.
+template <typename Record>
+struct TaggedRecord {
+    static inline const char tagOfType = 0;
+    const char* tag;
+    Record record;
+};
+
+template <typename Record>
+Record* recordOf(const NativeCall& call) {
+    auto* tagged = static_cast<TaggedRecord<Record>*>(call.nativeRecord(0));
+    return tagged && tagged->tag == &TaggedRecord<Record>::tagOfType ? &tagged->record : nullptr;
+}
+
+inline std::string missingMemberText(std::string_view key) {
+    return "the index '" + std::string(key) + "' does not exist";
+}
+
+template <typename Record>
+void releaseRecord(void* raw) {
+    auto* tagged = static_cast<TaggedRecord<Record>*>(raw);
+    if (tagged->tag == &TaggedRecord<Record>::tagOfType) tagged->~TaggedRecord<Record>();
+}
+
+}  // namespace detail
+
+// Adds `function` to the root table under `name`.
+template <typename R, typename... Args>
+void addFunction(VirtualMachine& vm, const std::string& name, R (*function)(Args...)) {
+    vm.registerFunction(
+        name, [function](NativeCall& call) { detail::callWithArguments<R, Args...>(call, 1, function); }, 0);
+}
+
+// A method of a class whose instances own a Record: `function` gets the record of `this` first.
+template <typename Record, typename R, typename... Args>
+NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
+    return {name,
+            [function](NativeCall& call) {
+                Record* record = detail::recordOf<Record>(call);
+                if (!record) return call.fail(kInvalidInstance);
+                detail::callWithArguments<R, Args...>(call, 1,
+                                                      [&](auto&&... args) -> R { return function(*record, args...); });
+            },
+            0};
+}
+
+// Adds the class `name` to the root table: its constructor makes a default Record, `members` are
+// the fields scripts see, `methods` come from method().
+template <typename Record>
+void addClass(VirtualMachine& vm, const std::string& name, std::vector<Member<Record>> members,
+              std::vector<NativeMethod> methods) {
+    using Tagged = detail::TaggedRecord<Record>;
+    methods.push_back({"constructor",
+                       [](NativeCall& call) {
+                           if (void* raw = call.nativeRecord(0)) new (raw) Tagged{&Tagged::tagOfType, Record{}};
+                       },
+                       0});
+    methods.push_back({"_get",
+                       [members](NativeCall& call) {
+                           Record* record = detail::recordOf<Record>(call);
+                           std::string_view key;
+                           if (!record) return call.fail(kInvalidInstance);
+                           if (!call.getString(1, key) || !readMember(members, *record, key, call))
+                               call.fail(detail::missingMemberText(key));
+                       },
+                       2});
+    methods.push_back({"_set",
+                       [members](NativeCall& call) {
+                           Record* record = detail::recordOf<Record>(call);
+                           std::string_view key;
+                           if (!record) return call.fail(kInvalidInstance);
+                           if (!call.getString(1, key) || !writeMember(members, *record, key, call))
+                               call.fail(detail::missingMemberText(key));
+                       },
+                       3});
+    vm.registerClass(name, sizeof(Tagged), detail::releaseRecord<Record>, methods);
+}
+
+}  // namespace squirrel::binding
