@@ -13,7 +13,11 @@ namespace {
 class SdlWindow final : public Window {
 public:
     SdlWindow(const WindowDescription& description, SDL_Window* native)
-        : Window(description.procedure), native_(native) {}
+        : Window(description.procedure),
+          native_(native),
+          fullScreen_(description.fullScreen),
+          requestedWidth_(description.width),
+          requestedHeight_(description.height) {}
     ~SdlWindow() override { closeNative(); }
 
     SDL_Window* native() const { return native_; }
@@ -26,8 +30,17 @@ public:
         if (!native_) return;
         // The window manager places a window; the engine's own position only matters on the
         // original desktop, where the outer corner went to the screen origin.
+        fullScreen_ = fullScreen;
+        requestedWidth_ = width;
+        requestedHeight_ = height;
         SDL_SetWindowFullscreen(native_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!fullScreen) SDL_SetWindowSize(native_, width, height);
+    }
+
+    // The client size the game sees. In full screen that is the size it asked for: its picture is
+    // scaled to the desktop, and its coordinates stay those of the picture.
+    uint32_t clientSize(int32_t width, int32_t height) const {
+        return fullScreen_ ? makeLParam(requestedWidth_, requestedHeight_) : makeLParam(width, height);
     }
 
     void setVisible(bool visible) override {
@@ -143,7 +156,7 @@ private:
                 post({MessageType::Move, 0, makeLParam(event.data1, event.data2)});
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                post({MessageType::Size, 0, makeLParam(event.data1, event.data2)});
+                post({MessageType::Size, 0, clientSize(event.data1, event.data2)});
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 post({MessageType::Paint});
@@ -178,6 +191,8 @@ private:
     }
 
     SDL_Window* native_;
+    bool fullScreen_;
+    int32_t requestedWidth_, requestedHeight_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
     int pictureWidth_ = 0, pictureHeight_ = 0;
@@ -212,7 +227,7 @@ std::unique_ptr<Window> SdlBackend::createWindow(const WindowDescription& descri
     int width = 0, height = 0, x = 0, y = 0;
     SDL_GetWindowSize(native, &width, &height);
     SDL_GetWindowPosition(native, &x, &y);
-    window->sendMessage({MessageType::Size, 0, makeLParam(width, height)});
+    window->sendMessage({MessageType::Size, 0, window->clientSize(width, height)});
     window->sendMessage({MessageType::Move, 0, makeLParam(x, y)});
     return window;
 }

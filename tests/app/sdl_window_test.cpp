@@ -56,18 +56,21 @@ class WindowReadingGame final : public app::GX_APP_2 {
 public:
     using GX_APP_2::GX_APP_2;
     void gameStart() override {
+        displayStarted = display->okFlag();
         SDL_Window* native = nullptr;
         for (Uint32 id = 1; id < 64 && !native; ++id) native = SDL_GetWindowFromID(id);
         SDL_Renderer* renderer = native ? SDL_GetRenderer(native) : nullptr;
         if (!renderer) return;
-        shown.width = 640;
-        shown.height = 480;
-        shown.pixels.resize(640 * 480);
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(), 640 * 4) != 0) {
+        // The whole output: in full screen the desktop, with the picture scaled into it.
+        SDL_GetRendererOutputSize(renderer, &shown.width, &shown.height);
+        shown.pixels.resize(static_cast<size_t>(shown.width) * shown.height);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.pixels.data(), shown.width * 4) !=
+            0) {
             shown.pixels.clear();
         }
     }
     platform::Image shown;
+    bool displayStarted = false;
 };
 
 TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
@@ -89,6 +92,24 @@ TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
     ASSERT_TRUE(expected.has_value()) << golden;
     const platform::ImageDifference difference = platform::compareImages(*expected, game.shown, 40);
     EXPECT_TRUE(difference.matches()) << difference.pixelsOverTolerance << " pixels differ";
+}
+
+TEST(SdlWindow, FullScreenGameSeesItsOwnSizeWhateverTheDesktop) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::GameFolder folder;
+    std::string error;
+    auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
+    ASSERT_TRUE(backend) << error;
+    WindowReadingGame game(*backend, app::runtimeSubsystems(*backend));
+    game.title = "test";
+    game.className = "HOSHIZORA_KOBO";
+    game.fullScreen = 1;
+    game.tickLimit = 2;
+    EXPECT_EQ(game.run(), 0u);
+    EXPECT_TRUE(game.displayStarted);
+    EXPECT_EQ(game.clientWidth, 640) << "the picture is scaled to the desktop; the game keeps 640x480";
+    EXPECT_EQ(game.clientHeight, 480);
+    EXPECT_GT(game.shown.width, 640) << "SDL's offscreen desktop is larger than the picture";
 }
 
 }  // namespace
