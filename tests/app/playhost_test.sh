@@ -10,7 +10,13 @@ failures=0
 check() {  # check NAME CONDITION...
     local name=$1
     shift
-    if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+    if "$@"; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name"
+        failures=$((failures + 1))
+        return 1
+    fi
 }
 game_with_temp_files() {
     mkdir -p "$1/wave" "$1/midi"
