@@ -55,7 +55,8 @@ struct TableObject : Object {
             if (n.key.type == Type::Null && n.value.type != Type::Bool) return nullptr;
         }
     }
-    void set(const Value& key, const Value& value);  // creates or replaces
+    void set(const Value& key, const Value& value);        // creates or replaces
+    void insertNew(const Value& key, const Value& value);  // `key` must be absent and not null
     bool remove(const Value& key);
     void clear();
     // Iteration: the next live node index at or after `from`, or -1.

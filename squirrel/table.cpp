@@ -58,6 +58,10 @@ void TableObject::set(const Value& key, const Value& value) {
         *slot = value;
         return;
     }
+    insertNew(key, value);
+}
+
+void TableObject::insertNew(const Value& key, const Value& value) {
     if ((used + 1) * 4 > capacity * 3) {
         // Grow (or just drop tombstones) and reinsert.
         uint32_t newCap = capacity ? capacity : 4;

@@ -140,7 +140,7 @@ void printErrorReport(Thread& th, const Value& error) {
         std::vector<std::pair<Value, Value>> locals;
         visibleLocals(th, th.frames[k], locals);
         for (auto& [name, value] : locals)
-            out += "[" + std::string(asString(name)->view()) + "] " + localText(value) + "\n";
+            out.append("[").append(asString(name)->view()).append("] ").append(localText(value)).append("\n");
     }
     vm.print(out);
 }

@@ -278,11 +278,32 @@ reentry:
                 break;
             }
             case OP_NEWSLOT: {
-                Value o = base[argA(i)];
+                const Value& obj = base[argA(i)];
+                const Value& key = base[argB(i)];
+                // A plain table (no delegate, so no _newslot) takes the slot directly.
+                if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull() && !key.isNull()) {
+                    auto* t = static_cast<TableObject*>(obj.o);
+                    if (Value* v = t->find(key))
+                        *v = base[argC(i)];
+                    else
+                        t->insertNew(key, base[argC(i)]);
+                    break;
+                }
+                Value o = obj;
                 newSlot(th, o, base[argB(i)], base[argC(i)], false);
                 break;
             }
             case OP_DELETE: {
+                const Value& obj = base[argB(i)];
+                if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull()) {
+                    auto* t = static_cast<TableObject*>(obj.o);
+                    if (Value* v = t->find(base[argC(i)])) {
+                        Value old = std::move(*v);
+                        t->remove(base[argC(i)]);
+                        base[argA(i)] = std::move(old);
+                        break;
+                    }
+                }
                 Value r = deleteSlot(th, base[argB(i)], base[argC(i)]);
                 base[argA(i)] = std::move(r);
                 break;
@@ -670,7 +691,12 @@ reentry:
                 break;
             }
             case OP_IN:
-                base[argA(i)] = Value::boolean(hasKey(th, base[argC(i)], base[argB(i)]));
+                if (base[argC(i)].type == Type::Table &&
+                    static_cast<TableObject*>(base[argC(i)].o)->delegate.isNull()) {
+                    base[argA(i)].setBool(static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) != nullptr);
+                    break;
+                }
+                base[argA(i)].setBool(hasKey(th, base[argC(i)], base[argB(i)]));
                 break;
             case OP_CLONE: {
                 Value r = cloneValue(th, base[argB(i)]);

@@ -23,5 +23,6 @@ for name in "${names[@]}"; do
     ours=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$sq" "$name.nut" 2>&1 >/dev/null |
            sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
     ratio=$(awk -v a="$ours" -v b="$ref" 'BEGIN { if (b > 0 && a > 0) printf "%.2f", a / b; else print "-" }')
+    [ "$check" = ok ] || ratio="-"  # a run that printed the wrong result does not count
     printf "%-16s %16s %16s %7s  %s\n" "$name" "${ours:--}" "${ref:--}" "$ratio" "$check"
 done
