@@ -140,8 +140,8 @@ TEST(NativeBindingCloseTest, ClosingTheMachineFreesEveryRecord) {
     {
         squirrel::VirtualMachine machine;
         binding::addClass<Thing>(machine, "Thing", {}, {});
-        ASSERT_TRUE(machine.runBuffer("::keep <- Thing(); ::cycle <- {}; ::cycle.me <- ::cycle; ::cycle.t <- Thing();",
-                                      "close.nut"));
+        ASSERT_TRUE(
+            machine.runBuffer("::keep <- Thing();\n::cycle <- { t = Thing() };\n::cycle.me <- ::cycle;", "close.nut"));
         EXPECT_EQ(destroyedThings, 0);
     }
     EXPECT_EQ(destroyedThings, 2);
