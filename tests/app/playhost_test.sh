@@ -67,7 +67,9 @@ check "screenshot after the last tick is named" grep -q "after tick 9; $work/nev
 # A real window under Xvfb, when the machine has it.
 if command -v xvfb-run >/dev/null; then
     mkdir -p "$work/windowed"
-    timeout 60 xvfb-run -a "$playhost" --ticks 10 "$work/windowed" 2>"$work/err"
+    # The X and GL drivers keep memory past exit in modules they have unloaded: no leak report
+    # of a sanitizer build could name them.
+    LSAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a "$playhost" --ticks 10 "$work/windowed" 2>"$work/err"
     check "windowed run under Xvfb ends with 0" test $? -eq 0 || cat "$work/err"
 else
     echo "skip windowed run: xvfb-run is not installed"

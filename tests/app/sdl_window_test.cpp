@@ -12,6 +12,13 @@
 #include "platform/video/png_image.h"
 #include "tests/support/game_folder.h"
 
+// SDL's video drivers (Mesa's GL drivers, D-Bus) keep allocations past exit in modules they have
+// unloaded by then, where no leak suppression can name them. The engine's own code is checked for
+// leaks by the headless tests, which run the same display.
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 // Closes its window through the desktop's close event after a few ticks.
