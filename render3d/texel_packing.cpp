@@ -25,12 +25,4 @@ TexelPacking::TexelPacking(int dropBits, const platform::PixelFormat& format)
       greenShift_(shiftOf(format.greenMask)),
       blueShift_(shiftOf(format.blueMask)) {}
 
-std::uint32_t TexelPacking::pack(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
-    const std::uint32_t texel = static_cast<std::uint32_t>(alpha >> dropBits_) << alphaShift_ |
-                                static_cast<std::uint32_t>(red >> dropBits_) << redShift_ |
-                                static_cast<std::uint32_t>(green >> dropBits_) << greenShift_ |
-                                static_cast<std::uint32_t>(blue >> dropBits_) << blueShift_;
-    return bytesPerTexel() == 2 ? texel & 0xFFFF : texel;
-}
-
 }  // namespace render3d

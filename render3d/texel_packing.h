@@ -15,7 +15,13 @@ public:
     // Nothing for display depths other than 16 and 32, whose texture contents are not defined.
     static std::optional<TexelPacking> forDisplayDepth(int colourDepth, const platform::PixelFormat& format);
 
-    std::uint32_t pack(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+    std::uint32_t pack(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
+        const std::uint32_t texel = static_cast<std::uint32_t>(alpha >> dropBits_) << alphaShift_ |
+                                    static_cast<std::uint32_t>(red >> dropBits_) << redShift_ |
+                                    static_cast<std::uint32_t>(green >> dropBits_) << greenShift_ |
+                                    static_cast<std::uint32_t>(blue >> dropBits_) << blueShift_;
+        return bytesPerTexel() == 2 ? texel & 0xFFFF : texel;
+    }
     // Bytes the packed value takes in texture memory.
     int bytesPerTexel() const { return dropBits_ == 4 ? 2 : 4; }
 

@@ -1,6 +1,8 @@
 #include "render3d/texture_fill.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace render3d {
 
@@ -8,23 +10,34 @@ namespace {
 
 constexpr std::size_t kExtensionLength = 4;
 
-// Pixel (x, y) of a loaded image, y = 0 the top row: images are stored bottom row first.
-const std::uint8_t* pixelAt(const display::GX_BMP& image, int x, int y) {
-    const std::size_t storedRow = static_cast<std::size_t>(image.height() - 1 - y);
-    return image.bits() + storedRow * image.rowLength() + static_cast<std::size_t>(x) * (image.bitCount() / 8);
-}
+// Reads the pixels of one image row by row; y = 0 is the top row (images are stored bottom row
+// first).
+class ImageRows {
+public:
+    explicit ImageRows(const display::GX_BMP& image)
+        : image_(image), bytesPerPixel_(image.bitCount() / 8), colours_(image.info().colours) {}
 
-display::RgbQuad colourAt(const display::GX_BMP& image, int x, int y) {
-    const std::uint8_t* pixel = pixelAt(image, x, y);
-    if (image.bitCount() == 8) return image.info().colours[*pixel];
-    return {pixel[0], pixel[1], pixel[2], 0};
-}
+    const std::uint8_t* row(int y) const {
+        return image_.bits() + static_cast<std::size_t>(image_.height() - 1 - y) * image_.rowLength();
+    }
+    display::RgbQuad colour(const std::uint8_t* row, int x) const {
+        if (bytesPerPixel_ == 1) return colours_[row[x]];
+        const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 3;
+        return {pixel[0], pixel[1], pixel[2], 0};
+    }
+    // The alpha an image gives as a companion: the red of the colour-table entry at 8 bits, the first
+    // (blue) byte at 24.
+    std::uint8_t alpha(const std::uint8_t* row, int x) const {
+        return bytesPerPixel_ == 1 ? colours_[row[x]].red : row[static_cast<std::size_t>(x) * 3];
+    }
+    bool hasRow(int y) const { return y < image_.height(); }
+    int width() const { return image_.width(); }
 
-std::uint8_t alphaAt(const display::GX_BMP* companion, int x, int y) {
-    if (companion == nullptr || x >= companion->width() || y >= companion->height()) return 255;
-    const std::uint8_t* pixel = pixelAt(*companion, x, y);
-    return companion->bitCount() == 8 ? companion->info().colours[*pixel].red : pixel[0];
-}
+private:
+    const display::GX_BMP& image_;
+    int bytesPerPixel_;
+    const std::array<display::RgbQuad, 256>& colours_;
+};
 
 }  // namespace
 
@@ -42,13 +55,20 @@ void fillTexture(platform::TextureSurface& surface, const TexelPacking& packing,
     const int bytesPerTexel = packing.bytesPerTexel();
     // A surface of another depth than the packing's would be overrun; it keeps its contents.
     if (static_cast<int>(surface.format().bitCount) != bytesPerTexel * 8) return;
+    const ImageRows colours(image);
+    const std::optional<ImageRows> alphas = companion ? std::optional<ImageRows>(*companion) : std::nullopt;
     const platform::TextureSurface::Lock lock = surface.lock();
     for (int y = 0; y < surface.height(); ++y) {
-        std::byte* row = lock.bits + static_cast<std::ptrdiff_t>(y) * lock.pitch;
-        for (int x = 0; x < surface.width(); ++x) {
-            const display::RgbQuad colour = colourAt(image, x, y);
-            const std::uint32_t texel = packing.pack(alphaAt(companion, x, y), colour.red, colour.green, colour.blue);
-            std::memcpy(row + static_cast<std::ptrdiff_t>(x) * bytesPerTexel, &texel, bytesPerTexel);
+        std::byte* out = lock.bits + static_cast<std::ptrdiff_t>(y) * lock.pitch;
+        const std::uint8_t* colourRow = colours.row(y);
+        const bool alphaRow = alphas && alphas->hasRow(y);
+        const std::uint8_t* companionRow = alphaRow ? alphas->row(y) : nullptr;
+        const int alphaWidth = alphaRow ? alphas->width() : 0;
+        for (int x = 0; x < surface.width(); ++x, out += bytesPerTexel) {
+            const display::RgbQuad colour = colours.colour(colourRow, x);
+            const std::uint8_t alpha = x < alphaWidth ? alphas->alpha(companionRow, x) : 255;
+            const std::uint32_t texel = packing.pack(alpha, colour.red, colour.green, colour.blue);
+            std::memcpy(out, &texel, bytesPerTexel);
         }
     }
     surface.unlock();
