@@ -95,6 +95,16 @@ int32_t VirtualMachine::collectGarbage() {
 template <typename Body>
 bool guarded(Vm& vm, Body&& body) {
     vm.errorReported = false;
+    char here;
+    bool outermost = vm.cStackBase == nullptr;
+    if (outermost) vm.cStackBase = &here;
+    struct ResetBase {
+        Vm& vm;
+        bool outermost;
+        ~ResetBase() {
+            if (outermost) vm.cStackBase = nullptr;
+        }
+    } reset{vm, outermost};
     try {
         return body();
     } catch (ScriptError& e) {

@@ -31,6 +31,12 @@ void checkStack(Thread& th, int32_t needTop) {
     if (needTop > th.highWater) th.highWater = needTop;
 }
 
+void checkNativeNesting(Thread& th) {
+    char here;
+    const char* base = th.vm->cStackBase;
+    if (th.nativeDepth >= kMaxNativeDepth || (base && base - &here > kMaxNativeStackBytes)) raise("stack overflow");
+}
+
 namespace {
 
 void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t nargs) {
@@ -167,7 +173,7 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
 }
 
 Value callValue(Thread& th, const Value& fn, const Value* args, int32_t nargs, bool raiseError) {
-    if (th.nativeDepth >= kMaxNativeDepth) raise("stack overflow");
+    checkNativeNesting(th);
     int32_t fnIndex = th.top;
     checkStack(th, fnIndex + nargs + 1);
     th.stack[fnIndex] = fn;

@@ -2,17 +2,23 @@
 // Call frames inside the interpreter: setting up script, native and constructor calls, unwinding
 // frames, and the limits that turn runaway recursion into the "stack overflow" error.
 
+#include <cstddef>
+
 #include "squirrel/vm.h"
 
 namespace squirrel {
 
 constexpr int32_t kMaxNativeDepth = 220;  // nested native-to-script entries before "stack overflow"
 constexpr int32_t kStackMargin = 8;
+constexpr std::ptrdiff_t kMaxNativeStackBytes = 3 << 20;  // of the C++ stack, from the embedding entry
 
 void clearRange(Thread& thread, int32_t from, int32_t to);
 void popFrame(Thread& thread);
 void unwindTo(Thread& thread, size_t depth);
 void checkStack(Thread& thread, int32_t needTop);
+// Raises "stack overflow" when natives and scripts calling each other nest too deeply, counted both
+// in entries and in bytes of the C++ stack (frames are much larger in unoptimised sanitizer builds).
+void checkNativeNesting(Thread& thread);
 // Sets up a call of the value at stack index fnIndex with nargs arguments (`this` first) after it.
 // Returns true when a script frame was pushed (the caller must run it), false when the result is
 // already in the function's slot.

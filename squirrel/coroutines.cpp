@@ -8,7 +8,7 @@ namespace squirrel {
 Value resumeGenerator(Thread& th, GeneratorObject* gen) {
     if (gen->state == GeneratorObject::Dead) raise("resuming dead generator");
     if (gen->state == GeneratorObject::Running) raise("resuming active generator");
-    if (th.nativeDepth >= kMaxNativeDepth) raise("stack overflow");
+    checkNativeNesting(th);
     auto* cl = static_cast<ClosureObject*>(gen->closure.o);
     FuncProto* p = cl->proto;
     int32_t fnIndex = th.top;
@@ -74,6 +74,7 @@ Value finishThreadRun(Thread& target) {
 }
 
 Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs) {
+    checkNativeNesting(caller);
     Vm& vm = *caller.vm;
     Thread* previous = vm.current;
     Value keep(static_cast<Object*>(&target));

@@ -53,8 +53,9 @@ struct Vm {
     std::string lastError;
     Value constructorName, parentName;
     Value lastErrorValue;
-    bool errorReported = false;  // the handler already saw the error now travelling
-    int64_t stepBudget = -1;     // backward jumps and calls left before "step limit exceeded"; -1: no limit
+    bool errorReported = false;        // the handler already saw the error now travelling
+    const char* cStackBase = nullptr;  // the C++ stack where the embedder called in (for nesting limits)
+    int64_t stepBudget = -1;           // backward jumps and calls left before "step limit exceeded"; -1: no limit
 
     Vm();
     ~Vm();
