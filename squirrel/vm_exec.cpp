@@ -224,6 +224,8 @@ reentry:
                 break;
             }
             case OP_APPEND:
+                // Compiled code appends only to its own new array; a loaded bytecode file may not.
+                if (base[argA(i)].type != Type::Array) raise("append to a non-array");
                 static_cast<ArrayObject*>(base[argA(i)].o)->items.push_back(base[argB(i)]);
                 break;
             case OP_GET:
@@ -718,6 +720,8 @@ reentry:
             }
             case OP_MEMBER: {
                 Value cls = base[argA(i)];
+                // As for OP_APPEND: only a loaded bytecode file can name something else here.
+                if (cls.type != Type::Class) raise("member of a non-class");
                 uint32_t k = argB(i);
                 Value mm;
                 if (rawGet(cls, vm.metaNames[static_cast<int>(Metamethod::NewMember)], mm)) {
