@@ -2,9 +2,8 @@
 # Runs the Squirrel conformance corpus with our `sq`: every NAME.nut is run in a scratch copy of the
 # corpus folder by its bare file name, and its standard output (plus standard error and exit code
 # when NAME.stderr / NAME.exitcode exist) is compared byte for byte with the recorded files.
-# Tests listed in language-only.txt must pass; the others need libraries that are not bound yet
-# and are reported without failing the run.
-# Tests named in known_differences.txt (beside this script) are reported, not failed.
+# Every test must pass, except those named in known_differences.txt (beside this script), which are
+# reported, not failed.
 # Usage: run_corpus.sh SQ CORPUS_DIR SCRATCH_DIR
 set -u
 sq=$1
@@ -26,9 +25,8 @@ failed=0
 reported=0
 for script in *.nut; do
     name=${script%.nut}
-    required=0
-    grep -qxF "$name" language-only.txt && required=1
-    echo "$known" | grep -qxF "$name" && required=2
+    known_difference=0
+    echo "$known" | grep -qxF "$name" && known_difference=1
     timeout 60 "$sq" "$script" >"$name.out" 2>"$name.err" </dev/null
     status=$?
     expectedStatus=0
@@ -39,16 +37,13 @@ for script in *.nut; do
     [ "$status" -eq "$expectedStatus" ] || ok=0
     if [ $ok -eq 1 ]; then
         passed=$((passed + 1))
-    elif [ $required -eq 2 ]; then
+    elif [ $known_difference -eq 1 ]; then
         reported=$((reported + 1))
         echo "known difference (see known_differences.txt): $name"
-    elif [ $required -eq 1 ]; then
+    else
         failed=$((failed + 1))
         echo "FAIL $name (exit $status, expected $expectedStatus)"
         diff "$name.out" "$name.expected" | head -20
-    else
-        reported=$((reported + 1))
-        echo "not yet (needs io/blob/math/string/system): $name"
     fi
 done
 echo "$passed passed, $failed failed, $reported skipped"
