@@ -95,6 +95,17 @@ inline std::string missingMemberText(std::string_view key) {
     return "the index '" + std::string(key) + "' does not exist";
 }
 
+// _get or _set of a bound class: `access` reads or writes the member named by argument 1.
+template <typename Record, typename Access>
+NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access access) {
+    return [members, access](NativeCall& call) {
+        Record* record = recordOf<Record>(call);
+        std::string_view key;
+        if (!record) return call.fail(kInvalidInstance);
+        if (!call.getString(1, key) || !access(members, *record, key, call)) call.fail(missingMemberText(key));
+    };
+}
+
 template <typename Record>
 void releaseRecord(void* raw) {
     auto* tagged = static_cast<TaggedRecord<Record>*>(raw);
@@ -134,24 +145,8 @@ void addClass(VirtualMachine& vm, const std::string& name, std::vector<Member<Re
                            if (void* raw = call.nativeRecord(0)) new (raw) Tagged{&Tagged::tagOfType, Record{}};
                        },
                        0});
-    methods.push_back({"_get",
-                       [members](NativeCall& call) {
-                           Record* record = detail::recordOf<Record>(call);
-                           std::string_view key;
-                           if (!record) return call.fail(kInvalidInstance);
-                           if (!call.getString(1, key) || !readMember(members, *record, key, call))
-                               call.fail(detail::missingMemberText(key));
-                       },
-                       2});
-    methods.push_back({"_set",
-                       [members](NativeCall& call) {
-                           Record* record = detail::recordOf<Record>(call);
-                           std::string_view key;
-                           if (!record) return call.fail(kInvalidInstance);
-                           if (!call.getString(1, key) || !writeMember(members, *record, key, call))
-                               call.fail(detail::missingMemberText(key));
-                       },
-                       3});
+    methods.push_back({"_get", detail::memberHandler(members, readMember<Record>), 2});
+    methods.push_back({"_set", detail::memberHandler(members, writeMember<Record>), 3});
     vm.registerClass(name, sizeof(Tagged), detail::releaseRecord<Record>, methods);
 }
 
