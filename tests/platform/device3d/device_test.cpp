@@ -58,5 +58,30 @@ TEST_F(DeviceTest, SixteenBitTexelsExpandToEightBitChannels) {
     EXPECT_EQ(texture->texels()[1], 0x00FF0000u);
 }
 
+// Formats beyond the engine's two: channels of other widths scale their full range onto 0 … 255,
+// a missing alpha reads as opaque, and a channel too wide for a lookup table still rounds exactly.
+TEST(TextureSurfaceTest, AnyChannelLayoutExpandsToEightBitChannels) {
+    struct Case {
+        PixelFormat format;
+        uint32_t texel, expected;
+    };
+    const Case cases[] = {
+        {{PixelFormat::kRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0}, 0xFFFF, 0xFFFFFFFFu},  // 5-6-5, no alpha
+        {{PixelFormat::kRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0}, 0x8410, 0xFF848284u},  // half of each: 16, 32, 16
+        {{PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000}, 0x7C00, 0x00FF0000u},
+        {{PixelFormat::kRgb | PixelFormat::kAlphaPixels, 0, 32, 0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+         0x40000200u | 1u << 20,
+         0x55000080u},  // 2-10-10-10: alpha 1 of 3, red 1 of 1023, green 0, blue 512
+        {{PixelFormat::kRgb, 0, 32, 0xFFFFFF00, 0, 0x000000FF, 0}, 0x80000000u, 0xFF800000u},  // 24-bit red
+    };
+    for (const Case& c : cases) {
+        auto texture = TextureSurface::create(1, 1, c.format);
+        ASSERT_NE(texture, nullptr);
+        std::memcpy(texture->lock().bits, &c.texel, c.format.bitCount / 8);
+        texture->unlock();
+        EXPECT_EQ(texture->texels()[0], c.expected) << std::hex << c.texel;
+    }
+}
+
 }  // namespace
 }  // namespace platform
