@@ -335,7 +335,7 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
         float* depthRow = c.depth + static_cast<ptrdiff_t>(span->y) * c.depthPitch;
 
         // Shades the group's lanes set in laneMask into pixels and depths; false when the depth
-        // test leaves nothing to write.
+        // test, or the alpha test before blending, leaves nothing to write.
         auto shadeGroup = [&](__m128i& pixels, __m128& depths, __m128i laneMask) {
             __m128i mask = laneMask;
             if constexpr (DepthTest) {
@@ -352,6 +352,10 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
                 source = modulate(texels, color);
             }
             mask = _mm_and_si128(mask, _mm_cmpgt_epi32(_mm_srli_epi32(source, 24), alphaReference));
+            // A group the alpha test empties (the clear border of a picture) skips its blending.
+            if constexpr (Blend != BlendMode::Replace) {
+                if (_mm_movemask_epi8(mask) == 0) return false;
+            }
             pixels = select(mask, blendPixels<Blend>(c, source, pixels), pixels);
             if constexpr (DepthTest) {
                 const __m128 maskPs = _mm_castsi128_ps(mask);
