@@ -220,5 +220,18 @@ TEST_F(GxDdTest, ReadKeyPixelOutsideTheSlotReadsTheFirstPixel) {
     }
 }
 
+TEST_F(GxDdTest, UnusableDisplayDrawsNoTextAndShowsNoBox) {
+    auto dd = display();
+    ASSERT_TRUE(dd->createDisplay());
+    ASSERT_TRUE(dd->beginFrame());
+    dd->okFlag = false;
+    dd->setFont(20, 0, 400);
+    dd->putText(-1, {0, 0, 640, 480}, "-Now Loading-", kWhite);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 160; ++x) ASSERT_EQ(dd->backBuffer->pixel(x, y), 0u) << x << "," << y;
+    }
+    EXPECT_EQ(boxes_.str(), "");
+}
+
 }  // namespace
 }  // namespace display::test
