@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "platform/game_files.h"
+#include "render3d/engine_projection.h"
+#include "render3d/view_matrices.h"
 
 namespace app {
 
@@ -17,8 +19,6 @@ namespace {
 
 constexpr char kBanner[] = "DADI-ZAZADUV 1.00 07/06/12 Update";
 constexpr uint32_t kWhite = 0x00FFFFFF;
-// Vertical field of view (20 degrees in radians), aspect, near and far plane of the projection.
-constexpr float kFieldOfView = 0.3490658f, kAspect = 0.75f, kNearPlane = 1.0f, kFarPlane = 1000.0f;
 
 std::string currentFolder() {
     char buffer[PATH_MAX];
@@ -76,7 +76,7 @@ void GX_APP_2::startUp() {
     display->present(true);
     screenshots.afterPresent(*display, ticksRun);
 
-    display->setProjection(kFieldOfView, kAspect, kNearPlane, kFarPlane);
+    display->setProjection(render3d::kFieldOfView, render3d::kAspect, render3d::kNearPlane, render3d::kFarPlane);
 
     sound = subsystems_.makeSound();
     sound->initialise();
@@ -107,6 +107,7 @@ void GX_APP_2::startUp() {
 bool GX_APP_2::mainLoop() {
     if (!running) return false;
 
+    display->setTextureFolder("");
     fillTexture = display->findOrLoadTexture("system\\texure\\fill.bmp");
     display->setRampTexture(fillTexture);
 
@@ -169,7 +170,9 @@ void GX_APP_2::drawFrame() {
     drawStart = now();
     if (display->hasDepthBuffer()) display->clearDepth();
     display->beginScene();
-    display->setView(cameraPosition, lookAtPoint, {0.0f, 1.0f, 0.0f});
+    // A camera whose position is its target has no view: the previous matrix stays.
+    render3d::buildLookAtMatrix(viewMatrix, cameraPosition, cameraTarget, {0.0f, 1.0f, 0.0f});
+    display->setView(viewMatrix);
     drawScene();
     display->endScene();
     drawOverlay();

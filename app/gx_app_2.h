@@ -14,6 +14,7 @@
 #include "app/screenshot_plan.h"
 #include "app/subsystems.h"
 #include "platform/shared_library.h"
+#include "render3d/matrix_ops.h"
 
 namespace app {
 
@@ -45,6 +46,11 @@ public:
     // Slot 16: nothing calls it.
     virtual void spareHook() {}
 
+    // Script functions: where the camera stands and what it looks at. The device's view follows at
+    // the next drawn frame.
+    void setCameraIti(float x, float y, float z) { cameraPosition = {x, y, z}; }
+    void setCameraSiten(float x, float y, float z) { cameraTarget = {x, y, z}; }
+
     // Members, in declaration order.
     std::array<char, 60> banner{};
     std::unique_ptr<DisplayDevice> display;
@@ -57,8 +63,11 @@ public:
     uint8_t colourDepth = 16;
     uint8_t usePad = 0;
     uint8_t vsyncFlag = 0;
-    Vector3 cameraPosition{};
-    Vector3 lookAtPoint{};
+    // The last view matrix built from the camera. Until a script separates the camera's position
+    // from its target the look-at fails, and the device's own default view, the identity, stays.
+    platform::D3DMATRIX viewMatrix = render3d::identityMatrix();
+    platform::D3DVECTOR cameraPosition{};
+    platform::D3DVECTOR cameraTarget{};
     uint32_t drawStart = 0;
     uint32_t timeBank = 0;
     uint32_t logicDuration = 0;

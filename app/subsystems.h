@@ -3,7 +3,6 @@
 // its 3D device, wave sound, MIDI music and input sampling. The shell reaches them only through
 // these operations, so it does not depend on how any of them works.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,12 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device3d/d3d_types.h"
 #include "platform/video/image.h"
 #include "platform/window.h"
 
 namespace app {
-
-using Vector3 = std::array<float, 3>;
 
 struct TextRect {
     int32_t left, top, right, bottom;
@@ -55,9 +53,17 @@ public:
     virtual void clearDepth() = 0;
     virtual void beginScene() = 0;
     virtual void endScene() = 0;
-    // The view from the camera; a failed look-at keeps the previous view.
-    virtual void setView(const Vector3& eye, const Vector3& lookAt, const Vector3& up) = 0;
-    // Texture table: the record index of a texture file (loaded on first use), -1 on failure.
+    virtual void setView(const platform::D3DMATRIX& viewMatrix) = 0;
+    // The passes of a frame's scene: depth test and depth writes (ZENABLE) of what is drawn next;
+    // source-alpha blending onto the picture (false) or added to it (true); the screen pictures
+    // queued to be drawn first (last 0) or last (last 1); emptying that queue after the passes.
+    virtual void setDepthTest(bool enabled) = 0;
+    virtual void setAdditiveBlend(bool additive) = 0;
+    virtual void drawPictures(int32_t last) = 0;
+    virtual void clearPictureQueue() = 0;
+    // Texture table: the folder prefix of the next loads, and the record index of a texture file
+    // (loaded on first use), -1 on failure.
+    virtual void setTextureFolder(std::string_view folder) = 0;
     virtual int32_t findOrLoadTexture(std::string_view fileName) = 0;
     virtual void setRampTexture(int32_t texture) = 0;
 };

@@ -71,7 +71,7 @@ std::string errorText(const Value& error) {
 
 }  // namespace
 
-VirtualMachine::VirtualMachine() : vm_(std::make_unique<Vm>()) {}
+VirtualMachine::VirtualMachine(int32_t initialStackSize) : vm_(std::make_unique<Vm>(initialStackSize)) {}
 VirtualMachine::~VirtualMachine() = default;
 
 void VirtualMachine::setPrintFunction(std::function<void(std::string_view)> print) {
@@ -126,8 +126,7 @@ bool VirtualMachine::runBuffer(std::string_view source, std::string_view sourceN
         Value proto;
         CompileError error;
         if (!compileChunk(vm, source, sourceName, proto, error)) {
-            vm.print(std::string(sourceName) + " line = (" + std::to_string(error.line) + ") column = (" +
-                     std::to_string(error.column) + ") : error " + error.message + "\n");
+            reportCompileError(vm, sourceName, error.line, error.column, error.message);
             vm.lastError = error.message;
             return false;
         }

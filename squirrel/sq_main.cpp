@@ -1,10 +1,11 @@
 // sq: the command-line interpreter. `sq FILE [ARGS]` runs FILE (source or bytecode) with the base,
-// blob, io, system, math and string libraries; everything
+// blob, io, system, math and string libraries and the standard error handlers; everything
 // printed, every error report and the final "Error [...]" line go to standard output.
 
 #include <cstdio>
 #include <fstream>
 
+#include "squirrel/libs/aux_library.h"
 #include "squirrel/libs/standard_libraries.h"
 #include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     squirrel::VirtualMachine machine;
     machine.setPrintFunction([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
     squirrel::libs::registerInterpreterLibraries(machine);
+    squirrel::libs::setErrorHandlers(machine);
     {
         squirrel::Vm& vm = machine.vm();
         squirrel::ArrayObject* args = squirrel::newArray();

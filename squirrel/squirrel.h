@@ -1,7 +1,8 @@
 #pragma once
 // The embedding interface of our Squirrel 2.2 implementation: one virtual machine with the base
 // library, a print function, compiling and running source buffers, calling global functions,
-// the last error as text, the cycle collector, and native functions and classes.
+// the last error as text, the cycle collector, and native functions and classes. A new machine
+// reports no errors: the aux library (squirrel/libs/aux_library.h) installs the standard handlers.
 // No exception leaves these calls; failures are reported by return value and lastError().
 
 #include <cstdint>
@@ -56,7 +57,8 @@ struct NativeMethod {
 
 class VirtualMachine {
 public:
-    VirtualMachine();
+    // The stack holds at least `initialStackSize` values (it is reserved whole and committed as used).
+    explicit VirtualMachine(int32_t initialStackSize = 1024);
     ~VirtualMachine();
     VirtualMachine(const VirtualMachine&) = delete;
     VirtualMachine& operator=(const VirtualMachine&) = delete;
@@ -65,8 +67,8 @@ public:
     void setPrintFunction(std::function<void(std::string_view)> print);
 
     // Compiles `source` under `sourceName` and runs it with the root table as `this`. A compile
-    // error is printed as "NAME line = (L) column = (C) : error MESSAGE"; a runtime error is
-    // reported by the error handler. Returns false on either, with lastError() set.
+    // error goes to the compiler error handler, a runtime error to the runtime error handler.
+    // Returns false on either, with lastError() set.
     bool runBuffer(std::string_view source, std::string_view sourceName);
     // Calls the global function `name` with the root table as `this` and no or one string argument.
     bool callGlobal(std::string_view name);

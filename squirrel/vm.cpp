@@ -3,6 +3,8 @@
 
 #include "squirrel/vm.h"
 
+#include <algorithm>
+
 namespace squirrel {
 
 namespace {
@@ -12,11 +14,6 @@ constexpr int32_t kThreadStackSize = 1 << 18;
 const char* kMetaNames[] = {"_add",  "_sub",    "_mul",     "_div",      "_modulo",    "_unm",
                             "_get",  "_set",    "_newslot", "_delslot",  "_typeof",    "_cmp",
                             "_call", "_cloned", "_nexti",   "_tostring", "_inherited", "_newmember"};
-
-Value defaultErrorHandler(Thread& th, Value* args, int32_t nargs) {
-    printErrorReport(th, nargs > 1 ? args[1] : Value());
-    return Value();
-}
 
 std::string localText(const Value& v) {
     switch (v.type) {
@@ -55,6 +52,28 @@ std::string localText(const Value& v) {
     }
 }
 
+// The call stack and every frame's locals, innermost first.
+std::string callStackText(Thread& th) {
+    std::string out = "\nCALLSTACK\n";
+    // Skip the frame of the handler itself when it runs as a native.
+    size_t top = th.frames.size();
+    if (top && th.frames.back().native && th.frames.back().native->fn == standardErrorHandler) --top;
+    for (size_t k = top; k-- > 0;) {
+        std::string name, source;
+        int32_t line;
+        describeFrame(th.frames[k], name, source, line);
+        out += "*FUNCTION [" + name + "()] " + source + " line [" + std::to_string(line) + "]\n";
+    }
+    out += "\nLOCALS\n";
+    for (size_t k = top; k-- > 0;) {
+        std::vector<std::pair<Value, Value>> locals;
+        visibleLocals(th, th.frames[k], locals);
+        for (auto& [name, value] : locals)
+            out.append("[").append(asString(name)->view()).append("] ").append(localText(value)).append("\n");
+    }
+    return out;
+}
+
 }  // namespace
 
 int32_t FuncProto::lineAt(uint32_t pc) const {
@@ -66,7 +85,7 @@ int32_t FuncProto::lineAt(uint32_t pc) const {
     return line;
 }
 
-Vm::Vm() {
+Vm::Vm(int32_t initialStackSize) {
     registerVm(this);
     rootTable = Value(static_cast<Object*>(newTable()));
     constTable = Value(static_cast<Object*>(newTable()));
@@ -74,10 +93,9 @@ Vm::Vm() {
     for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k) metaNames[k] = makeString(kMetaNames[k]);
     constructorName = makeString("constructor");
     parentName = makeString("parent");
-    Thread* t = newThread(this, kThreadStackSize);
+    Thread* t = newThread(this, std::max(initialStackSize, kThreadStackSize));
     mainThread = Value(static_cast<Object*>(t));
     current = t;
-    errorHandler = Value(static_cast<Object*>(newNative(defaultErrorHandler, "errorhandler", 0, nullptr)));
     registerDefaultDelegates(*this);
     registerBaseLibrary(*this);
 }
@@ -122,34 +140,29 @@ void visibleLocals(const Thread& th, const Frame& frame, std::vector<std::pair<V
     }
 }
 
+Value standardErrorHandler(Thread& th, Value* args, int32_t nargs) {
+    printErrorReport(th, nargs > 1 ? args[1] : Value());
+    return Value();
+}
+
 void printErrorReport(Thread& th, const Value& error) {
-    Vm& vm = *th.vm;
     std::string text = error.type == Type::String ? std::string(asString(error)->view()) : "unknown";
-    std::string out = "\nAN ERROR HAS OCCURED [" + text + "]\n\nCALLSTACK\n";
-    // Skip the frame of the handler itself when it runs as a native.
-    size_t top = th.frames.size();
-    if (top && th.frames.back().native && th.frames.back().native->fn == defaultErrorHandler) --top;
-    for (size_t k = top; k-- > 0;) {
-        std::string name, source;
-        int32_t line;
-        describeFrame(th.frames[k], name, source, line);
-        out += "*FUNCTION [" + name + "()] " + source + " line [" + std::to_string(line) + "]\n";
-    }
-    out += "\nLOCALS\n";
-    for (size_t k = top; k-- > 0;) {
-        std::vector<std::pair<Value, Value>> locals;
-        visibleLocals(th, th.frames[k], locals);
-        for (auto& [name, value] : locals)
-            out.append("[").append(asString(name)->view()).append("] ").append(localText(value)).append("\n");
-    }
-    vm.print(out);
+    th.vm->print("\nAN ERROR HAS OCCURED [" + text + "]\n" + callStackText(th));
+}
+
+void printCallStack(Thread& th) {
+    th.vm->print(callStackText(th));
+}
+
+void reportCompileError(Vm& vm, std::string_view source, int32_t line, int32_t column, std::string_view message) {
+    if (vm.compilerErrorHandler) vm.compilerErrorHandler(vm, source, line, column, message);
 }
 
 void reportError(Thread& th, const Value& error) {
     Vm& vm = *th.vm;
     if (vm.errorHandler.isNull()) return;
     if (vm.errorHandler.type == Type::NativeClosure &&
-        static_cast<NativeClosureObject*>(vm.errorHandler.o)->fn == defaultErrorHandler) {
+        static_cast<NativeClosureObject*>(vm.errorHandler.o)->fn == standardErrorHandler) {
         printErrorReport(th, error);
         return;
     }

@@ -39,11 +39,16 @@ enum class Metamethod : uint8_t {
     Count
 };
 
+// Receives a compile error raised by the compiler (source name, line, column, message).
+using CompilerErrorHandler = void (*)(struct Vm& vm, std::string_view source, int32_t line, int32_t column,
+                                      std::string_view message);
+
 struct Vm {
     Value rootTable;
     Value constTable;
     Value registry;
-    Value errorHandler;
+    Value errorHandler;  // runtime errors; none until the host or a script installs one
+    CompilerErrorHandler compilerErrorHandler = nullptr;
     Value debugHook;
     Value defaultDelegates[static_cast<int>(Type::FuncProto) + 1];
     Value metaNames[static_cast<int>(Metamethod::Count)];
@@ -57,7 +62,8 @@ struct Vm {
     const char* cStackBase = nullptr;  // the C++ stack where the embedder called in (for nesting limits)
     int64_t stepBudget = -1;           // backward jumps and calls left before "step limit exceeded"; -1: no limit
 
-    Vm();
+    // The main thread gets at least `initialStackSize` value slots.
+    explicit Vm(int32_t initialStackSize);
     ~Vm();
     Thread& main() { return *static_cast<Thread*>(mainThread.o); }
     void print(std::string_view text) {
@@ -128,8 +134,14 @@ bool findMetamethod(Thread& thread, const Value& obj, Metamethod mm, Value& out)
 void setDelegate(Thread& thread, const Value& obj, const Value& delegate);
 void defineClassMember(Thread& thread, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
                        const Value& attributes);
-// Prints the standard error report (message, call stack, locals) through the print function.
+// The standard runtime error handler: prints the error report (message, call stack, locals)
+// through the print function.
+Value standardErrorHandler(Thread& thread, Value* args, int32_t nargs);
 void printErrorReport(Thread& thread, const Value& error);
+// Prints the call stack and the locals of every frame through the print function.
+void printCallStack(Thread& thread);
+// Hands a compile error to the compiler error handler, when there is one.
+void reportCompileError(Vm& vm, std::string_view source, int32_t line, int32_t column, std::string_view message);
 // The name, source and line of a frame, as call stacks show them.
 void describeFrame(const Frame& frame, std::string& name, std::string& source, int32_t& line);
 // The locals visible in a script frame, innermost declaration first.

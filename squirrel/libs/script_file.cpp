@@ -26,17 +26,17 @@ Value closureOf(const Value& proto) {
 
 }  // namespace
 
-bool loadScriptFile(Vm& vm, std::string_view path, bool printCompileError, Value& closure, std::string& error) {
+bool loadScriptFile(Vm& vm, std::string_view path, bool raiseCompileError, Value& closure, std::string& error) {
     std::ifstream in{std::string(path), std::ios::binary};
     if (!in) {
         error = "cannot open the file";
         return false;
     }
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return loadScript(vm, bytes, path, printCompileError, closure, error);
+    return loadScript(vm, bytes, path, raiseCompileError, closure, error);
 }
 
-bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool printCompileError, Value& closure,
+bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool raiseCompileError, Value& closure,
                 std::string& error) {
     Value proto;
     if (isBytecode(bytes)) {
@@ -47,9 +47,8 @@ bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool prin
     } else {
         CompileError compileError;
         if (!compileChunk(vm, decodeSourceText(bytes), path, proto, compileError)) {
-            if (printCompileError)
-                vm.print(std::string(path) + " line = (" + std::to_string(compileError.line) + ") column = (" +
-                         std::to_string(compileError.column) + ") : error " + compileError.message + "\n");
+            if (raiseCompileError)
+                reportCompileError(vm, path, compileError.line, compileError.column, compileError.message);
             error = compileError.message;
             return false;
         }

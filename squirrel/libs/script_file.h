@@ -11,11 +11,11 @@
 namespace squirrel::libs {
 
 // The file's top-level function as a closure. On failure returns false with `error` set to the
-// message scripts see: "cannot open the file", the compiler's message (also printed as a compile
-// error report when `printCompileError`), or "invalid bytecode file".
-bool loadScriptFile(Vm& vm, std::string_view path, bool printCompileError, Value& closure, std::string& error);
+// message scripts see: "cannot open the file", the compiler's message (also handed to the compiler
+// error handler when `raiseCompileError`), or "invalid bytecode file".
+bool loadScriptFile(Vm& vm, std::string_view path, bool raiseCompileError, Value& closure, std::string& error);
 // The same for a file's bytes already in memory, `path` naming them.
-bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool printCompileError, Value& closure,
+bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool raiseCompileError, Value& closure,
                 std::string& error);
 
 }  // namespace squirrel::libs

@@ -117,6 +117,7 @@ TEST(StartUp, BringsUpTheSubsystemsInOrder) {
         "music.initialise " + base + "midi",
         "input.start",
         "input.readAssignments",
+        "display.textureFolder ",
         "display.texture system\\texure\\fill.bmp",
         "input.resetRing",
         "gameStart",

@@ -47,7 +47,12 @@ public:
     void clearDepth() override {}
     void beginScene() override {}
     void endScene() override {}
-    void setView(const app::Vector3&, const app::Vector3&, const app::Vector3&) override {}
+    void setView(const platform::D3DMATRIX&) override {}
+    void setDepthTest(bool enabled) override { note(enabled ? "display.depthTest on" : "display.depthTest off"); }
+    void setAdditiveBlend(bool additive) override { note(additive ? "display.blend additive" : "display.blend alpha"); }
+    void drawPictures(int32_t last) override { note("display.pictures " + std::to_string(last)); }
+    void clearPictureQueue() override { note("display.clearPictures"); }
+    void setTextureFolder(std::string_view folder) override { note("display.textureFolder " + std::string(folder)); }
     int32_t findOrLoadTexture(std::string_view name) override {
         return note("display.texture " + std::string(name)), 0;
     }

@@ -26,23 +26,6 @@ TEST_F(SquirrelTest, RunsABufferAndCallsGlobalsWithRootAsThis) {
     EXPECT_EQ(vm.lastError(), "the index 'missing' does not exist");
 }
 
-TEST_F(SquirrelTest, CompileErrorIsPrintedInTheStandardFormat) {
-    EXPECT_FALSE(vm.runBuffer("local a = ;", "bad.nut"));
-    EXPECT_EQ(printed, "bad.nut line = (1) column = (12) : error expression expected\n");
-    EXPECT_EQ(vm.lastError(), "expression expected");
-}
-
-TEST_F(SquirrelTest, RuntimeErrorGoesThroughTheHandlerAndLastError) {
-    EXPECT_FALSE(vm.runBuffer("local x = null;\nx.y;", "rt.nut"));
-    EXPECT_EQ(vm.lastError(), "the index 'y' does not exist");
-    EXPECT_NE(printed.find("AN ERROR HAS OCCURED [the index 'y' does not exist]"), std::string::npos);
-    EXPECT_NE(printed.find("*FUNCTION [main()] rt.nut line [2]"), std::string::npos);
-    // The machine stays usable after an error.
-    printed.clear();
-    EXPECT_TRUE(vm.runBuffer("print(1 + 1);", "ok.nut"));
-    EXPECT_EQ(printed, "2");
-}
-
 TEST_F(SquirrelTest, CollectorFreesCyclesAndClearsWeakReferences) {
     ASSERT_TRUE(vm.runBuffer(R"(
         local a = {}, b = [];
@@ -89,6 +72,18 @@ TEST_F(SquirrelTest, LongChainsAreFreedWithoutDeepRecursion) {
     )",
                              "chain.nut"));
     EXPECT_EQ(printed, "freed");
+}
+
+TEST(VirtualMachineTest, ALargerInitialStackTakesDeeperRecursion) {
+    const char* source = "function f(n) { return n == 0 ? 0 : 1 + f(n - 1); } print(f(100000));";
+    squirrel::VirtualMachine standard;
+    EXPECT_FALSE(standard.runBuffer(source, "deep.nut"));
+    EXPECT_EQ(standard.lastError(), "stack overflow");
+    squirrel::VirtualMachine large(1 << 21);
+    std::string printed;
+    large.setPrintFunction([&](std::string_view text) { printed += text; });
+    EXPECT_TRUE(large.runBuffer(source, "deep.nut")) << large.lastError();
+    EXPECT_EQ(printed, "100000");
 }
 
 struct RecursionCase {

@@ -34,7 +34,7 @@ protected:
         if (!squirrel::libs::readBytecode(first, back)) return false;
         return squirrel::libs::writeBytecode(*static_cast<FuncProto*>(back.o), second) && first == second;
     }
-    squirrel::Vm vm;
+    squirrel::Vm vm{1024};
     Value proto;
 };
 

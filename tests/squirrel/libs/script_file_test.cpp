@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "squirrel/libs/aux_library.h"
 #include "squirrel/libs/standard_libraries.h"
 #include "squirrel/squirrel.h"
 #include "tests/support/game_folder.h"
@@ -14,6 +15,7 @@ protected:
     ScriptFileTest() {
         vm.setPrintFunction([this](std::string_view text) { printed += text; });
         squirrel::libs::registerGameLibraries(vm);
+        squirrel::libs::setErrorHandlers(vm);
     }
     testing_support::GameFolder folder;
     squirrel::VirtualMachine vm;

@@ -1,0 +1,21 @@
+#include "app/game_main.h"
+
+namespace app {
+
+// The passes of the scene, after what the script drew at once (the field). Pictures queued to come
+// first lie under everything 3D; what comes after the depth-tested passes is drawn over everything.
+void GAME_MAIN::drawScene() {
+    display->setDepthTest(false);
+    display->drawPictures(0);
+    display->setDepthTest(true);
+    // The objects (opaque, then alpha) and the boards of effect type 0 belong here, by depth.
+    display->setDepthTest(false);
+    // The boards of effect type 1 belong here, then those of type 2, added to the picture; the
+    // blending by alpha comes back after them.
+    display->setAdditiveBlend(false);
+    display->drawPictures(1);
+    display->setDepthTest(true);
+    display->clearPictureQueue();
+}
+
+}  // namespace app

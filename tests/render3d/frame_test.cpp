@@ -1,0 +1,140 @@
+// The 3D part of a frame through the application shell and the real display: the view from the
+// camera, what the script draws at once, and the scene's passes of screen pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "app/game_main.h"
+#include "app/runtime_subsystems.h"
+#include "platform/headless_backend.h"
+#include "platform/video/image.h"
+#include "render3d/gx_d3d.h"
+#include "render3d/matrix_ops.h"
+#include "render3d/view_matrices.h"
+#include "tests/render3d/golden_frame.h"
+
+namespace render3d {
+namespace {
+
+constexpr float kHalfRoot2 = 0.70710678f;
+
+// A game whose ticks and scene drawing are the test's, noting the view matrix of every drawn frame.
+class SceneGame final : public app::GAME_MAIN {
+public:
+    explicit SceneGame(platform::Backend& backend) : GAME_MAIN(backend, app::runtimeSubsystems(backend)) {
+        title = "test";
+        className = "test";
+        width = 320;
+        height = 240;
+    }
+
+    GX_D3D& d3d() { return static_cast<GX_D3D&>(*display); }
+
+    void gameStart() override {
+        if (atStart) atStart(*this);
+    }
+    void logicTick() override {
+        if (everyTick) everyTick(*this);
+    }
+    // What a script's onDraw would draw at once comes before the scene's passes.
+    void drawScene() override {
+        if (atDraw) atDraw(*this);
+        GAME_MAIN::drawScene();
+        views.push_back({ticksRun, viewMatrix});
+    }
+
+    std::function<void(SceneGame&)> atStart, everyTick, atDraw;
+    struct View {
+        std::uint32_t ticksRun;
+        D3DMATRIX matrix;
+    };
+    std::vector<View> views;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() {
+        std::string error;
+        backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<platform::VirtualClock>(),
+                                                              *platform::parseScriptedInput("", error), boxes);
+        game = std::make_unique<SceneGame>(*backend);
+    }
+
+    std::ostringstream boxes;
+    std::unique_ptr<platform::HeadlessBackend> backend;
+    std::unique_ptr<SceneGame> game;
+};
+
+bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(FrameTest, CameraWithoutADirectionKeepsThePreviousView) {
+    game->everyTick = [](SceneGame& g) {
+        g.setCameraIti(0, 2, -5);
+        if (g.ticksRun == 0) {
+            g.setCameraSiten(0, 0, 0);
+        } else {
+            g.setCameraSiten(0, 2, -5);  // on the eye: no direction to look in
+        }
+    };
+    game->tickLimit = 3;
+    game->run();
+
+    D3DMATRIX built;
+    ASSERT_EQ(buildLookAtMatrix(built, {0, 2, -5}, {0, 0, 0}, {0, 1, 0}), kStatusOk);
+    int before = 0, after = 0;
+    for (const SceneGame::View& view : game->views) {
+        if (view.ticksRun == 0) {
+            ++before;
+            EXPECT_TRUE(sameMatrix(view.matrix, identityMatrix())) << "no look-at has succeeded yet";
+        } else {
+            ++after;
+            EXPECT_TRUE(sameMatrix(view.matrix, built)) << "after tick " << view.ticksRun;
+        }
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 2);
+}
+
+// A tilted quad textured with the quadrants, lit like the field; a picture with an alpha companion
+// queued first lies over it; a turned, half-transparent picture queued last lies over both.
+TEST_F(FrameTest, SceneMatchesGolden) {
+    std::int32_t meshTexture = -1;
+    game->atStart = [&meshTexture](SceneGame& g) {
+        GX_D3D& d3d = g.d3d();
+        d3d.setAlphaFlag(true);
+        d3d.applyAlphaState();
+        d3d.lightVector = {0, kHalfRoot2, kHalfRoot2};
+        ASSERT_TRUE(d3d.textureSlots().loadTexture(0, "textures\\quadrants.bmp"));
+        ASSERT_TRUE(d3d.textureSlots().loadTexture(1, "textures\\leaf.bmp"));
+        d3d.setTextureFolder("");
+        meshTexture = d3d.findOrLoadTexture("textures\\quadrants.bmp");
+        g.setCameraIti(0, 0, -5);
+        g.setCameraSiten(0, 0, 0);
+    };
+    game->atDraw = [&meshTexture](SceneGame& g) {
+        GX_D3D& d3d = g.d3d();
+        std::vector<platform::D3DLVERTEX> vertices = {
+            {-1, 0.5f, 1.5f, 0, 0, 0, 0, 0}, {1, 0.5f, 1.5f, 0, 0, 0, 2, 0},   {1, -0.7f, -0.5f, 0, 0, 0, 2, 1},
+            {-1, 0.5f, 1.5f, 0, 0, 0, 0, 0}, {1, -0.7f, -0.5f, 0, 0, 0, 2, 1}, {-1, -0.7f, -0.5f, 0, 0, 0, 0, 1},
+        };
+        const std::vector<D3DVECTOR> normals = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, -1}, {0, 0, -1}};
+        d3d.drawLitMesh(meshTexture, vertices, normals);
+        d3d.pictureQueue().drawTextureFirst(1, 40, 30, 64, 64, 0, 0, 0, 4, 4, 1, 1, 1, 1, 0, 0);
+        d3d.pictureQueue().drawTextureLast(0, 180, 150, 120, 60, 30, 0, 0, 4, 2, 1, 1, 1, 0.6f, 0.5f, 0.5f);
+    };
+    game->tickLimit = 1;
+    game->run();
+
+    EXPECT_EQ(boxes.str(), "");
+    ASSERT_NE(backend->lastPresented(), nullptr);
+    test::expectFrameMatchesGolden(platform::imageFromSurface(*backend->lastPresented()), "scene_frame");
+}
+
+}  // namespace
+}  // namespace render3d
