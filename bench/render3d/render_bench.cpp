@@ -1,6 +1,8 @@
 // A frame of a busy game scene on the software 3D device: 640 × 480, about 5,100 textured Gouraud
 // triangles in three wobbling layers that each cover the screen once (depth test on, drawn in mixed
-// depth order), then 100 alpha-blended, alpha-tested 64 × 64 screen pictures on top.
+// depth order), then 100 alpha-blended, alpha-tested 64 × 64 screen pictures on top. BM_DemoScene
+// draws with the widest span functions the processor runs, BM_Sse2DemoScene with the SSE2 baseline.
+// Repetitions come from the command line (--benchmark_repetitions=9).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/device3d/device3d.h"
+#include "platform/device3d/span_drawing.h"
 #include "render3d/view_matrices.h"
 
 namespace {
@@ -77,7 +80,7 @@ std::vector<D3DTLVERTEX> makePictures() {
     return quads;
 }
 
-void BM_DemoScene(benchmark::State& state) {
+void drawDemoScene(benchmark::State& state) {
     std::vector<uint32_t> pixels(kWidth * kHeight);
     auto device = createDevice3D(DeviceType::RgbEmulation, {pixels.data(), kWidth, kHeight, kWidth});
     D3DMATRIX projection;
@@ -118,6 +121,18 @@ void BM_DemoScene(benchmark::State& state) {
         benchmark::Counter(pixelsPerFrame * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(3 * kColumns * kRows * 2);
 }
-BENCHMARK(BM_DemoScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DemoScene(benchmark::State& state) {
+    drawDemoScene(state);
+}
+BENCHMARK(BM_DemoScene)->Unit(benchmark::kMillisecond);
+
+void BM_Sse2DemoScene(benchmark::State& state) {
+    const SpanInstructionSet widest = spanInstructionSet();
+    useSpanInstructionSet(SpanInstructionSet::Sse2);
+    drawDemoScene(state);
+    useSpanInstructionSet(widest);
+}
+BENCHMARK(BM_Sse2DemoScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -178,7 +178,7 @@ DrawContext SoftwareDevice::drawContext() {
     c.destinationFactor = destinationBlend_;
     c.cull = cullMode_;
     const BlendMode blend = alphaBlend_ ? blendModeOf(sourceBlend_, destinationBlend_) : BlendMode::Replace;
-    c.drawSpans = selectSpanFunction(textureMode, depthTest_, blend);
+    c.drawSpans = selectSpanFunction(textureMode, depthTest_, blend, c.alphaReference >= 0);
     return c;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Drawing the horizontal runs of pixels of a triangle. Each combination of texture addressing, depth
-// test and blend has its own span function, chosen once per draw call, so the per-pixel loop never
-// branches on device state.
+// test, blend and alpha test has its own span function, chosen once per draw call, so the per-pixel
+// loop never branches on device state. The span functions exist twice, for SSE2 (four pixels a
+// step, every x86-64 processor) and for AVX2 (eight), drawing the same pixels; the widest the
+// processor runs is used unless a test or a measurement picks the other.
 
 #include <cstdint>
 
@@ -58,6 +60,15 @@ struct DrawContext {
     SpanFunction drawSpans = nullptr;
 };
 
-SpanFunction selectSpanFunction(TextureMode texture, bool depthTest, BlendMode blend);
+// alphaTest false when every alpha passes (alphaReference −1).
+SpanFunction selectSpanFunction(TextureMode texture, bool depthTest, BlendMode blend, bool alphaTest);
+
+enum class SpanInstructionSet { Sse2, Avx2 };
+
+bool processorHas(SpanInstructionSet set);
+SpanInstructionSet spanInstructionSet();
+// Draw calls from now on select span functions of `set`; false (nothing changed) when the processor
+// lacks it.
+bool useSpanInstructionSet(SpanInstructionSet set);
 
 }  // namespace platform

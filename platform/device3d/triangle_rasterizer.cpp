@@ -43,34 +43,37 @@ int64_t ceilToPixel(int64_t subpixels) {
 
 // The first pixel column at or right of an edge, row by row, in exact integer steps. The edge runs
 // from its upper end (xa, ya) down to (xb, yb); at the centre of row Y it lies at
-// x = (xa·dy + (16·Y − ya)·dx) / (16·dy) pixels, kept as quotient and remainder.
+// x = n / d pixels with n = xa·dy + (16·Y − ya)·dx and d = 16·dy. The walker keeps that ceiling
+// and its excess column·d − n (0 ≤ excess < d), so each row costs a few additions and no branch.
 class EdgeWalker {
 public:
     EdgeWalker(SnappedPoint top, SnappedPoint bottom, int firstRow) {
         const int64_t dx = bottom.x - top.x, dy = bottom.y - top.y;
         denominator_ = kSubpixels * dy;
         const int64_t numerator = top.x * dy + (kSubpixels * firstRow - top.y) * dx;
-        quotient_ = floorDivide(numerator, denominator_);
-        remainder_ = numerator - quotient_ * denominator_;
+        const int64_t quotient = floorDivide(numerator, denominator_);
+        const int64_t remainder = numerator - quotient * denominator_;
+        column_ = quotient + (remainder > 0 ? 1 : 0);
+        excess_ = remainder > 0 ? denominator_ - remainder : 0;
+        // n grows by 16·dx a row: columnStep_ whole columns and excessStep_ (0 ≤ excessStep_ < d) over.
         const int64_t step = kSubpixels * dx;
-        quotientStep_ = floorDivide(step, denominator_);
-        remainderStep_ = step - quotientStep_ * denominator_;
+        columnStep_ = floorDivide(step, denominator_);
+        excessStep_ = step - columnStep_ * denominator_;
     }
 
     // ceil of the edge's x on the current row.
-    int64_t column() const { return quotient_ + (remainder_ > 0 ? 1 : 0); }
+    int64_t column() const { return column_; }
 
     void nextRow() {
-        quotient_ += quotientStep_;
-        remainder_ += remainderStep_;
-        if (remainder_ >= denominator_) {
-            remainder_ -= denominator_;
-            ++quotient_;
-        }
+        column_ += columnStep_;
+        excess_ -= excessStep_;
+        const int64_t borrow = excess_ >> 63;  // −1 when the excess went below 0: one column more
+        column_ -= borrow;
+        excess_ += denominator_ & borrow;
     }
 
 private:
-    int64_t denominator_, quotient_, remainder_, quotientStep_, remainderStep_;
+    int64_t denominator_, column_, excess_, columnStep_, excessStep_;
 };
 
 // Signed double area; positive when the triangle runs clockwise on the screen (y grows downward).
