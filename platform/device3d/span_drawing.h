@@ -11,17 +11,16 @@
 
 namespace platform {
 
-// An attribute as a plane over the screen: value (x, y) = atOrigin + perX × (x − originX) + perY ×
-// (y − originY), the origin being the triangle's first vertex.
-struct AttributePlane {
-    float atOrigin = 0, perX = 0, perY = 0;
-
-    float at(float dx, float dy) const { return atOrigin + perX * dx + perY * dy; }
+// Four attributes as planes over the screen, lane by lane: value (x, y) = atOrigin + perX × (x −
+// originX) + perY × (y − originY), the origin being the triangle's first vertex.
+struct AttributePlanes {
+    float atOrigin[4] = {}, perX[4] = {}, perY[4] = {};
 };
 
 struct TriangleGradients {
     float originX = 0, originY = 0;
-    AttributePlane z, rhw, uOverW, vOverW, red, green, blue, alpha;
+    AttributePlanes surface;  // depth, rhw, u / w, v / w
+    AttributePlanes color;    // blue, green, red, alpha (0 … 255): the order of a pixel's bytes
 };
 
 enum class TextureMode { None, WrapPowerOfTwo, Wrap, Clamp };

@@ -27,9 +27,9 @@ public:
     using Float = typename L::Float;
 
     [[gnu::always_inline]] explicit Interpolants(const TriangleGradients& g)
-        : atOrigin_(_mm_set_ps(g.vOverW.atOrigin, g.uOverW.atOrigin, g.rhw.atOrigin, g.z.atOrigin)),
-          perX_(_mm_set_ps(g.vOverW.perX, g.uOverW.perX, g.rhw.perX, g.z.perX)),
-          perY_(_mm_set_ps(g.vOverW.perY, g.uOverW.perY, g.rhw.perY, g.z.perY)) {
+        : atOrigin_(_mm_loadu_ps(g.surface.atOrigin)),
+          perX_(_mm_loadu_ps(g.surface.perX)),
+          perY_(_mm_loadu_ps(g.surface.perY)) {
         const __m128 lanes = _mm_set_ps(3, 2, 1, 0);
         const __m128 groupSteps = _mm_mul_ps(perX_, _mm_set1_ps(4));
         forEachAttribute([&]<int I>() {
@@ -88,9 +88,9 @@ public:
     using Int = typename L::Int;
 
     [[gnu::always_inline]] explicit ColorRamp(const TriangleGradients& g)
-        : atOrigin_(_mm_set_ps(g.alpha.atOrigin, g.red.atOrigin, g.green.atOrigin, g.blue.atOrigin)),
-          perX_(_mm_set_ps(g.alpha.perX, g.red.perX, g.green.perX, g.blue.perX)),
-          perY_(_mm_set_ps(g.alpha.perY, g.red.perY, g.green.perY, g.blue.perY)) {
+        : atOrigin_(_mm_loadu_ps(g.color.atOrigin)),
+          perX_(_mm_loadu_ps(g.color.perX)),
+          perY_(_mm_loadu_ps(g.color.perY)) {
         // The step per pixel (NaN as −255), split into its rising and falling parts for unsigned
         // saturation: one of the two is 0 in every channel.
         const __m128i step = _mm_cvttps_epi32(

@@ -1,10 +1,10 @@
 #include "platform/device3d/triangle_rasterizer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-
-#include "platform/device3d/saturate.h"
 
 namespace platform {
 
@@ -19,12 +19,17 @@ struct SnappedPoint {
     int64_t x, y;  // 1/16 pixel
 };
 
+// x and y together: clamped to ±2^20 pixels (NaN to the low end), then rounded to the nearest 1/16
+// pixel, halves up (floor of value + 1/2).
 SnappedPoint snap(const RasterVertex& v) {
-    auto toSubpixels = [](float f) {
-        return static_cast<int64_t>(
-            saturatedFloor(std::min(kCoordinateLimit, std::max(-kCoordinateLimit, f)) * kSubpixels + 0.5f));
-    };
-    return {toSubpixels(v.x), toSubpixels(v.y)};
+    const __m128 limit = _mm_set1_ps(kCoordinateLimit);
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_set_ps(0, 0, v.y, v.x), _mm_set1_ps(-kCoordinateLimit)), limit);
+    const __m128 scaled =
+        _mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(static_cast<float>(kSubpixels))), _mm_set1_ps(0.5f));
+    const __m128i truncated = _mm_cvttps_epi32(scaled);
+    const __m128i floored =
+        _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmplt_ps(scaled, _mm_cvtepi32_ps(truncated))));
+    return {_mm_cvtsi128_si32(floored), _mm_cvtsi128_si32(_mm_srli_si128(floored, 4))};
 }
 
 // floor (n / d) for d > 0. A 64-bit integer division costs several times a double one, so the
@@ -88,10 +93,24 @@ bool culled(CullMode cull, int64_t area) {
     return false;
 }
 
-AttributePlane planeOf(float a0, float a1, float a2, float x1, float y1, float x2, float y2, float inverseArea) {
-    // x1, y1, x2, y2 are the second and third vertex relative to the first.
-    const float d1 = a1 - a0, d2 = a2 - a0;
-    return {a0, (d1 * y2 - d2 * y1) * inverseArea, (d2 * x1 - d1 * x2) * inverseArea};
+// The planes of four attributes at once, lane for lane the arithmetic of one: x1, y1, x2, y2 are
+// the second and third vertex relative to the first, a0 … a2 the attributes at the three vertices.
+void planesOf(__m128 a0, __m128 a1, __m128 a2, float x1, float y1, float x2, float y2, float inverseArea,
+              AttributePlanes& planes) {
+    const __m128 d1 = _mm_sub_ps(a1, a0), d2 = _mm_sub_ps(a2, a0), scale = _mm_set1_ps(inverseArea);
+    _mm_storeu_ps(planes.atOrigin, a0);
+    _mm_storeu_ps(planes.perX,
+                  _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(y2)), _mm_mul_ps(d2, _mm_set1_ps(y1))), scale));
+    _mm_storeu_ps(planes.perY,
+                  _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(x1)), _mm_mul_ps(d1, _mm_set1_ps(x2))), scale));
+}
+
+__m128 surfaceOf(const RasterVertex& v) {
+    return _mm_set_ps(v.vOverW, v.uOverW, v.rhw, v.z);
+}
+
+__m128 colorOf(const RasterVertex& v) {
+    return _mm_set_ps(v.alpha, v.red, v.green, v.blue);
 }
 
 TriangleGradients gradientsOf(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, SnappedPoint pa,
@@ -100,20 +119,11 @@ TriangleGradients gradientsOf(const RasterVertex& a, const RasterVertex& b, cons
     const float x1 = static_cast<float>(pb.x - pa.x) * scale, y1 = static_cast<float>(pb.y - pa.y) * scale;
     const float x2 = static_cast<float>(pc.x - pa.x) * scale, y2 = static_cast<float>(pc.y - pa.y) * scale;
     const float inverseArea = static_cast<float>(kSubpixels * kSubpixels) / static_cast<float>(area);
-    auto plane = [&](float RasterVertex::*attribute) {
-        return planeOf(a.*attribute, b.*attribute, c.*attribute, x1, y1, x2, y2, inverseArea);
-    };
     TriangleGradients g;
     g.originX = static_cast<float>(pa.x) * scale;
     g.originY = static_cast<float>(pa.y) * scale;
-    g.z = plane(&RasterVertex::z);
-    g.rhw = plane(&RasterVertex::rhw);
-    g.uOverW = plane(&RasterVertex::uOverW);
-    g.vOverW = plane(&RasterVertex::vOverW);
-    g.red = plane(&RasterVertex::red);
-    g.green = plane(&RasterVertex::green);
-    g.blue = plane(&RasterVertex::blue);
-    g.alpha = plane(&RasterVertex::alpha);
+    planesOf(surfaceOf(a), surfaceOf(b), surfaceOf(c), x1, y1, x2, y2, inverseArea, g.surface);
+    planesOf(colorOf(a), colorOf(b), colorOf(c), x1, y1, x2, y2, inverseArea, g.color);
     return g;
 }
 
