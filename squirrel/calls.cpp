@@ -172,6 +172,33 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
     raise(std::string("attempt to call '") + typeName(slot.type) + "'");
 }
 
+bool enterMetamethod(Thread& th, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
+                     int32_t resultSlot, uint8_t flags) {
+    if (mm.type != Type::Closure) return false;
+    auto* cl = static_cast<ClosureObject*>(mm.o);
+    FuncProto* p = cl->proto;
+    int32_t nargs = arg2 ? 3 : 2;
+    int32_t fnIndex = th.top;
+    int32_t newTop = fnIndex + 1 + p->maxRegs;
+    if (p->nParams != nargs || p->varargs || p->generator || !cl->env.isNull() ||
+        newTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity())
+        return false;
+    th.stack[fnIndex] = mm;
+    th.stack[fnIndex + 1] = self;
+    th.stack[fnIndex + 2] = arg;
+    if (arg2) th.stack[fnIndex + 3] = *arg2;
+    if (newTop > th.highWater) th.highWater = newTop;
+    Frame& f = th.frames.emplace_back();
+    f.closure = cl;
+    f.pc = p->code.data();
+    f.base = fnIndex + 1;
+    f.top = newTop;
+    f.flags = kFrameInline | flags;
+    f.resultSlot = resultSlot;
+    f.trapBase = static_cast<uint32_t>(th.traps.size());
+    return true;
+}
+
 Value callValue(Thread& th, const Value& fn, const Value* args, int32_t nargs, bool raiseError) {
     checkNativeNesting(th);
     int32_t fnIndex = th.top;

@@ -23,5 +23,10 @@ void checkNativeNesting(Thread& thread);
 // Returns true when a script frame was pushed (the caller must run it), false when the result is
 // already in the function's slot.
 bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
+// Pushes an inline frame (kFrameInline plus `flags`) running the metamethod `mm` on `self` with one or
+// two arguments above the running frame. Returns false, pushing nothing, unless `mm` is a plain script
+// function taking exactly those arguments and there is room; the caller then calls it the long way.
+bool enterMetamethod(Thread& thread, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
+                     int32_t resultSlot, uint8_t flags);
 
 }  // namespace squirrel

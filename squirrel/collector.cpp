@@ -119,6 +119,7 @@ void breakReferences(Object* o) {
             std::vector<ClassMember> members = std::move(c->members);
             std::vector<Value> defaults = std::move(c->fieldDefaults), metas = std::move(c->metamethods);
             c->memberIndex->clear();
+            c->memberNames.clear();
             c->base.setNull();
             c->attributes.setNull();
             c->constructor.setNull();

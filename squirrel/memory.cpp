@@ -154,9 +154,11 @@ ClassObject::ClassObject() : Object(Type::Class) {
     memberIndexRef = Value(memberIndex);
 }
 
-int32_t ClassObject::indexOf(const Value& key) {
+int32_t ClassObject::lookUpIndex(const Value& key) {
     Value* v = memberIndex->find(key);
-    return v ? v->i : -1;
+    if (!v) return -1;
+    if (key.type == Type::String) asString(key)->memberHint = static_cast<uint32_t>(v->i);
+    return v->i;
 }
 
 ClassObject* newClass() {

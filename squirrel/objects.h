@@ -18,6 +18,9 @@ struct Thread;
 struct StringObject : Object {
     uint32_t hash;
     uint32_t length;
+    // The index of the class member last found under this name: a guess ClassObject::indexOf checks,
+    // which spares the hash lookup while the same name keeps meeting classes of one hierarchy.
+    uint32_t memberHint = 0;
     StringObject* internNext = nullptr;  // chain in the intern table
     StringObject() : Object(Type::String) {}
     const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
@@ -140,6 +143,7 @@ struct ClassObject : Object {
     TableObject* memberIndex;  // key -> integer index into members
     Value memberIndexRef;
     std::vector<ClassMember> members;
+    std::vector<const Object*> memberNames;  // by member index: the name when it is a string, else nullptr
     uint32_t fieldCount = 0;
     std::vector<Value> fieldDefaults;  // fixed at the first instantiation, after which the class is frozen
     std::vector<Value> metamethods;    // by Metamethod, filled on first use once the class is frozen
@@ -149,7 +153,14 @@ struct ClassObject : Object {
     uint32_t nativeRecordSize = 0;  // bytes of native record in each instance (embedding)
     void (*nativeRecordRelease)(void*) = nullptr;
     ClassObject();
-    int32_t indexOf(const Value& key);  // -1 when absent
+    int32_t indexOf(const Value& key) {  // -1 when absent
+        if (key.type == Type::String) {
+            uint32_t hint = asString(key)->memberHint;
+            if (hint < memberNames.size() && memberNames[hint] == key.o) return static_cast<int32_t>(hint);
+        }
+        return lookUpIndex(key);
+    }
+    int32_t lookUpIndex(const Value& key);  // indexOf without the name's hint
 };
 
 struct InstanceObject : Object {

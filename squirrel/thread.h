@@ -19,11 +19,18 @@ struct Frame {
     int32_t varargCount = 0;
     uint32_t trapBase = 0;  // traps below this index belong to outer frames
     uint8_t flags = 0;
+    int32_t resultSlot = 0;                // kFrameInline: stack index of the caller's destination register
     GeneratorObject* generator = nullptr;  // set while a generator's body runs in this frame
 };
 
 // Frame flags.
 constexpr uint8_t kFrameReturnThis = 2;  // a constructor: the call's result is `this`
+// A metamethod run for an instruction of the frame below: the result goes to `resultSlot` (dropped
+// when negative) and the caller continues with its next instruction.
+constexpr uint8_t kFrameInline = 4;
+// An error escaping this (inline) frame becomes the error of the caller's failed operation, as a
+// failing `_get` means a missing member and a failing `_add` an arithmetic error.
+constexpr uint8_t kFrameGuarded = 8;
 
 // The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
 // pushing a frame never moves the others and costs no allocation.

@@ -92,6 +92,7 @@ void unregisterVm(Vm* vm);
 [[noreturn]] void raise(std::string_view message);
 [[noreturn]] void raiseIndexMissing(Thread& thread, const Value& key);
 [[noreturn]] void raiseParamType(int32_t index, Type got, uint32_t mask);
+[[noreturn]] void raiseArithError(char op, const Value& a, const Value& b);
 
 // --- conversions and text ---
 std::string formatFloat(float f);                     // like %g
@@ -131,6 +132,8 @@ Value typeOf(Thread& thread, const Value& v);
 Value cloneValue(Thread& thread, const Value& v);
 bool instanceOf(const Value& inst, const Value& cls);
 bool findMetamethod(Thread& thread, const Value& obj, Metamethod mm, Value& out);
+// The metamethod `mm` of an instance's class, or nullptr when the class has none.
+const Value* instanceMetamethod(Thread& thread, const Value& inst, Metamethod mm);
 void setDelegate(Thread& thread, const Value& obj, const Value& delegate);
 void defineClassMember(Thread& thread, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
                        const Value& attributes);

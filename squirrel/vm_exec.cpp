@@ -1,6 +1,7 @@
 // The interpreter loop: dispatch of every opcode, calls and returns without C++ recursion between
 // script functions, tail calls and error traps.
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,11 +17,17 @@ namespace {
 Value* instanceSlot(const Value& inst, const Value& key, bool forWrite) {
     auto* obj = static_cast<InstanceObject*>(inst.o);
     ClassObject* cls = obj->cls();
-    Value* idx = cls->memberIndex->find(key);
-    if (!idx) return nullptr;
-    ClassMember& m = cls->members[static_cast<size_t>(idx->i)];
+    int32_t idx = cls->indexOf(key);
+    if (idx < 0) return nullptr;
+    ClassMember& m = cls->members[static_cast<size_t>(idx)];
     if (m.kind == ClassMember::Field) return &obj->fields[m.fieldSlot];
     return forWrite ? nullptr : &m.value;
+}
+
+// Whether the instances' default delegate has a function named `key`.
+bool isInstanceDelegateName(Vm& vm, const Value& key) {
+    const Value& dd = vm.defaultDelegates[static_cast<int>(Type::Instance)];
+    return dd.type == Type::Table && static_cast<TableObject*>(dd.o)->find(key);
 }
 
 bool foreachStep(Thread& th, Value* base, uint32_t i) {
@@ -101,6 +108,38 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
     raise(std::string("cannot iterate ") + typeName(container.type));
 }
 
+// Starts the arithmetic metamethod `mm` of instance `a` as an inline frame writing R[resultSlot];
+// false when there is none to start that way (arith() then does the whole operation).
+bool enterArithMetamethod(Thread& th, const Value& a, const Value& b, Metamethod mm, int32_t resultSlot) {
+    // A string right operand of + means concatenation, which comes before the metamethod.
+    if (a.type != Type::Instance || b.type == Type::String) return false;
+    const Value* fn = instanceMetamethod(th, a, mm);
+    return fn && enterMetamethod(th, *fn, a, b, nullptr, resultSlot, kFrameGuarded);
+}
+
+// The error of the caller's instruction whose inline metamethod failed (see kFrameGuarded): a missing
+// member for a read, an arithmetic error otherwise.
+Value failedOperationError(Thread& th, const Frame& caller) {
+    uint32_t i = caller.pc[-1];
+    const Value* base = th.stack + caller.base;
+    const Value* K = caller.closure->proto->constants.data();
+    try {
+        switch (opOf(i)) {
+            case OP_GET:
+                raiseIndexMissing(th, base[argC(i)]);
+            case OP_GETK:
+                raiseIndexMissing(th, K[argC(i)]);
+            default: {
+                bool isK = opOf(i) >= OP_ADDK;
+                char op = "+-*/%"[(opOf(i) - (isK ? OP_ADDK : OP_ADD))];
+                raiseArithError(op, base[argB(i)], isK ? K[argC(i)] : base[argC(i)]);
+            }
+        }
+    } catch (ScriptError& e) {
+        return std::move(e.value);
+    }
+}
+
 ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attributes) {
     ClassObject* cls = newClass();
     Value keep(static_cast<Object*>(cls));
@@ -109,6 +148,7 @@ ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attribut
         auto* b = static_cast<ClassObject*>(baseClass->o);
         cls->base = *baseClass;
         cls->members = b->members;
+        cls->memberNames = b->memberNames;
         cls->fieldCount = b->fieldCount;
         for (int32_t k = b->memberIndex->next(0); k >= 0; k = b->memberIndex->next(static_cast<uint32_t>(k) + 1))
             cls->memberIndex->set(b->memberIndex->nodes[k].key, b->memberIndex->nodes[k].value);
@@ -169,8 +209,11 @@ reentry:
                 Value* v = nullptr;
                 if (base[0].type == Type::Table)
                     v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
-                else if (base[0].type == Type::Instance)
-                    v = instanceSlot(base[0], key, false);
+                else if (base[0].type == Type::Instance && !(v = instanceSlot(base[0], key, false)) &&
+                         !isInstanceDelegateName(vm, key) && !instanceMetamethod(th, base[0], Metamethod::Get) &&
+                         vm.rootTable.type == Type::Table)
+                    // Not a member, nor served by the default delegate or _get: a global name.
+                    v = static_cast<TableObject*>(vm.rootTable.o)->findString(asString(key));
                 if (v && v->type != Type::WeakRef) {
                     base[argA(i)] = *v;
                     break;
@@ -245,10 +288,17 @@ reentry:
                         break;
                     }
                 } else if (obj.type == Type::Instance) {
-                    if (Value* v = instanceSlot(obj, key, false); v && v->type != Type::WeakRef) {
+                    Value* v = instanceSlot(obj, key, false);
+                    if (v && v->type != Type::WeakRef) {
                         base[argA(i)] = *v;
                         break;
                     }
+                    // The default delegate's functions come before _get.
+                    const Value* getter =
+                        v || isInstanceDelegateName(vm, key) ? nullptr : instanceMetamethod(th, obj, Metamethod::Get);
+                    if (getter && enterMetamethod(th, *getter, obj, key, nullptr,
+                                                  f->base + static_cast<int32_t>(argA(i)), kFrameGuarded))
+                        goto reentry;
                 }
                 Value out;
                 getOrRaise(th, obj, key, out);
@@ -268,6 +318,11 @@ reentry:
                         *v = base[argC(i)];
                         break;
                     }
+                    // A member that is not a field cannot be assigned; only a missing one goes to _set.
+                    const Value* setter = static_cast<InstanceObject*>(obj.o)->cls()->indexOf(key) >= 0
+                                              ? nullptr
+                                              : instanceMetamethod(th, obj, Metamethod::Set);
+                    if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, 0)) goto reentry;
                 } else if (obj.type == Type::Array && key.type == Type::Integer) {
                     auto* a = static_cast<ArrayObject*>(obj.o);
                     if (static_cast<uint32_t>(key.i) < a->items.size()) {
@@ -310,26 +365,28 @@ reentry:
                 base[argA(i)] = std::move(r);
                 break;
             }
-#define SQ_ARITH(OPC, OPCK, CH, EXPR)                                                \
-    case OPC:                                                                        \
-    case OPCK: {                                                                     \
-        const Value& b = base[argB(i)];                                              \
-        const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];               \
-        if (b.type == Type::Integer && c.type == Type::Integer) {                    \
-            uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i); \
-            base[argA(i)].setInt(static_cast<int32_t>(EXPR));                        \
-        } else if (b.isNumber() && c.isNumber()) {                                   \
-            float x = b.toFloat(), y = c.toFloat();                                  \
-            base[argA(i)].setFloat(EXPR);                                            \
-        } else {                                                                     \
-            Value r = arith(th, CH, b, c);                                           \
-            base[argA(i)] = std::move(r);                                            \
-        }                                                                            \
-        break;                                                                       \
+#define SQ_ARITH(OPC, OPCK, CH, MM, EXPR)                                                         \
+    case OPC:                                                                                     \
+    case OPCK: {                                                                                  \
+        const Value& b = base[argB(i)];                                                           \
+        const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];                            \
+        if (b.type == Type::Integer && c.type == Type::Integer) {                                 \
+            uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);              \
+            base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                     \
+        } else if (b.isNumber() && c.isNumber()) {                                                \
+            float x = b.toFloat(), y = c.toFloat();                                               \
+            base[argA(i)].setFloat(EXPR);                                                         \
+        } else if (enterArithMetamethod(th, b, c, MM, f->base + static_cast<int32_t>(argA(i)))) { \
+            goto reentry;                                                                         \
+        } else {                                                                                  \
+            Value r = arith(th, CH, b, c);                                                        \
+            base[argA(i)] = std::move(r);                                                         \
+        }                                                                                         \
+        break;                                                                                    \
     }
-                SQ_ARITH(OP_ADD, OP_ADDK, '+', x + y)
-                SQ_ARITH(OP_SUB, OP_SUBK, '-', x - y)
-                SQ_ARITH(OP_MUL, OP_MULK, '*', x * y)
+                SQ_ARITH(OP_ADD, OP_ADDK, '+', Metamethod::Add, x + y)
+                SQ_ARITH(OP_SUB, OP_SUBK, '-', Metamethod::Sub, x - y)
+                SQ_ARITH(OP_MUL, OP_MULK, '*', Metamethod::Mul, x * y)
 #undef SQ_ARITH
             case OP_DIV:
             case OP_DIVK:
@@ -347,6 +404,9 @@ reentry:
                     base[argA(i)].setFloat(b.toFloat() / c.toFloat());
                     break;
                 }
+                if (enterArithMetamethod(th, b, c, isDiv ? Metamethod::Div : Metamethod::Modulo,
+                                         f->base + static_cast<int32_t>(argA(i))))
+                    goto reentry;
                 Value r = arith(th, isDiv ? '/' : '%', b, c);
                 base[argA(i)] = std::move(r);
                 break;
@@ -539,8 +599,8 @@ reentry:
                 break;
             case OP_TAILCALL: {
                 const Value& fn = base[argA(i)];
-                if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator &&
-                    !(f->flags & kFrameReturnThis) && !f->generator) {
+                if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator && f->flags == 0 &&
+                    !f->generator) {
                     int32_t dst = f->base - 1;
                     int32_t src = f->base + static_cast<int32_t>(argA(i));
                     int32_t n = static_cast<int32_t>(argB(i));
@@ -599,7 +659,7 @@ reentry:
                     v = instanceSlot(obj, key, false);
                 } else if (obj.type == Type::Class) {
                     auto* cls = static_cast<ClassObject*>(obj.o);
-                    if (Value* idx = cls->memberIndex->find(key)) v = &cls->members[static_cast<size_t>(idx->i)].value;
+                    if (int32_t idx = cls->indexOf(key); idx >= 0) v = &cls->members[static_cast<size_t>(idx)].value;
                 }
                 if (v && v->type != Type::WeakRef)
                     fn = *v;
@@ -620,6 +680,8 @@ reentry:
                     result = base[argA(i)];
                 if (f->generator) f->generator->state = GeneratorObject::Dead;
                 int32_t fnIndex = f->base - 1;
+                uint8_t flags = f->flags;
+                int32_t resultSlot = f->resultSlot;
                 if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
                     // Scalars left behind hold nothing; only references need releasing.
                     for (Value *r = base, *end = th.stack + f->top; r < end; ++r)
@@ -628,7 +690,12 @@ reentry:
                 } else {
                     popFrame(th);
                 }
-                th.stack[fnIndex] = std::move(result);
+                if (flags & kFrameInline) {
+                    th.stack[fnIndex].setNull();
+                    if (resultSlot >= 0) th.stack[resultSlot] = std::move(result);
+                } else {
+                    th.stack[fnIndex] = std::move(result);
+                }
                 if (th.frames.size() <= stopDepth) return;
                 goto reentry;
             }
@@ -777,6 +844,18 @@ void execute(Thread& th, uint32_t stopDepth, bool raiseError, uint32_t ownTraps)
             error = makeString("out of memory");
         } catch (const std::length_error&) {
             error = makeString("out of memory");
+        }
+        // An inline metamethod frame above the innermost trap turns the error into its caller's.
+        // (Frames from the trap's depth up run above the trap's frame; the caller of an inline frame
+        // runs in this loop too, so the lowest candidate sits above stopDepth.)
+        auto lowestCandidate = [&] {
+            return std::max<size_t>(stopDepth + 1, th.traps.size() > trapEntry ? th.traps.back().frameDepth : 0);
+        };
+        for (size_t k = th.frames.size(); k > lowestCandidate();) {
+            --k;
+            if (!(th.frames[k].flags & kFrameGuarded)) continue;
+            unwindTo(th, k);
+            error = failedOperationError(th, th.frames.back());
         }
         if (th.traps.size() > trapEntry) {
             Trap t = th.traps.back();

@@ -157,19 +157,24 @@ Value callMeta(Thread& th, const Value& fn, const Value& self, std::initializer_
 
 }  // namespace
 
+const Value* instanceMetamethod(Thread& th, const Value& inst, Metamethod mm) {
+    // An instantiated class cannot change, so its metamethods are looked up once.
+    ClassObject* cls = static_cast<InstanceObject*>(inst.o)->cls();
+    if (cls->metamethods.empty()) {
+        cls->metamethods.resize(static_cast<size_t>(Metamethod::Count));
+        for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k)
+            classGet(cls, vmOf(th).metaNames[k], cls->metamethods[static_cast<size_t>(k)]);
+    }
+    const Value& found = cls->metamethods[static_cast<size_t>(mm)];
+    return found.isNull() ? nullptr : &found;
+}
+
 bool findMetamethod(Thread& th, const Value& obj, Metamethod mm, Value& out) {
     const Value& name = vmOf(th).metaNames[static_cast<int>(mm)];
     if (obj.type == Type::Instance) {
-        // An instantiated class cannot change, so its metamethods are looked up once.
-        ClassObject* cls = static_cast<InstanceObject*>(obj.o)->cls();
-        if (cls->metamethods.empty()) {
-            cls->metamethods.resize(static_cast<size_t>(Metamethod::Count));
-            for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k)
-                classGet(cls, vmOf(th).metaNames[k], cls->metamethods[static_cast<size_t>(k)]);
-        }
-        const Value& found = cls->metamethods[static_cast<size_t>(mm)];
-        if (found.isNull()) return false;
-        out = found;
+        const Value* found = instanceMetamethod(th, obj, mm);
+        if (!found) return false;
+        out = *found;
         return true;
     }
     for (TableObject* d = delegateOf(obj); d;) {
@@ -397,6 +402,7 @@ void addClassMember(Thread& th, ClassObject* cls, const Value& key, const Value&
     m.kind = isStatic ? ClassMember::Static : isMethod ? ClassMember::Method : ClassMember::Field;
     m.fieldSlot = m.kind == ClassMember::Field ? cls->fieldCount++ : 0;
     cls->members.push_back(m);
+    cls->memberNames.push_back(key.type == Type::String ? key.o : nullptr);
     cls->memberIndex->set(key, Value(static_cast<int32_t>(cls->members.size() - 1)));
     if (key.type == Type::String && key.o == th.vm->constructorName.o) cls->constructor = val;
 }
@@ -499,10 +505,6 @@ Value concat(Thread& th, const Value& a, const Value& b) {
     return makeString(joined);
 }
 
-[[noreturn]] void arithError(char op, const Value& a, const Value& b) {
-    raise(std::string("arith op ") + op + " on between '" + typeName(a.type) + "' and '" + typeName(b.type) + "'");
-}
-
 Metamethod arithMeta(char op) {
     switch (op) {
         case '+':
@@ -519,6 +521,10 @@ Metamethod arithMeta(char op) {
 }
 
 }  // namespace
+
+void raiseArithError(char op, const Value& a, const Value& b) {
+    raise(std::string("arith op ") + op + " on between '" + typeName(a.type) + "' and '" + typeName(b.type) + "'");
+}
 
 Value arith(Thread& th, char op, const Value& a, const Value& b) {
     if (a.type == Type::Integer && b.type == Type::Integer) {
@@ -564,11 +570,11 @@ Value arith(Thread& th, char op, const Value& a, const Value& b) {
             try {
                 return callMeta(th, mm, a, {b});
             } catch (const ScriptError&) {
-                arithError(op, a, b);
+                raiseArithError(op, a, b);
             }
         }
     }
-    arithError(op, a, b);
+    raiseArithError(op, a, b);
 }
 
 Value bitwise(Thread&, uint8_t op, const Value& a, const Value& b) {

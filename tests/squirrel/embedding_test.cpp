@@ -104,12 +104,70 @@ INSTANTIATE_TEST_SUITE_P(
                       RecursionCase{"::t <- delegate { _get = function(k) { return this[k + \"x\"]; } } : {};\n"
                                     "function g() { return ::t.a; } g();",
                                     "the index 'a' does not exist"},
+                      RecursionCase{"class R { function _get(k) { return this[k + \"x\"]; } } R().a;",
+                                    "the index 'a' does not exist"},
+                      RecursionCase{"class S { function _set(k, v) { this[k] = v; } } S().a = 1;", "stack overflow"},
+                      RecursionCase{"class A { function _add(o) { return this + o; } } A() + 1;",
+                                    "arith op + on between 'instance' and 'integer'"},
                       RecursionCase{"function h() { [1, 2].sort(function(a, b) { h(); return 0; }); return 0; }\n"
                                     "[1, 2].sort(function(a, b) { return h(); });",
                                     "stack overflow"},
                       RecursionCase{"local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\n"
                                     "compilestring(s);",
                                     "nesting too deep"}));
+
+// Metamethods of class instances run as frames of the caller's interpreter loop; a failure inside
+// one must still surface as the failure of the caller's operation.
+struct MetamethodCase {
+    const char* source;
+    const char* printed;
+};
+
+class InlineMetamethodTest : public SquirrelTest, public ::testing::WithParamInterface<MetamethodCase> {};
+
+TEST_P(InlineMetamethodTest, FailuresBecomeTheCallersError) {
+    const char* classes = R"(
+        function gen() { yield 1; yield 2; }
+        class P {
+            data = null;
+            constructor() { data = { a = 1 }; }
+            function _get(k) {
+                if (k == "boom") throw "inner";
+                if (k == "safe") {
+                    try { throw "x"; } catch (e) { return "caught " + e; }
+                }
+                if (k == "gen") { local g = ::gen(); return resume g + resume g; }
+                return data[k];
+            }
+            function _set(k, v) {
+                if (k == "bad") throw "no " + k;
+                data[k] <- v;
+            }
+        }
+        class V {
+            n = 0;
+            constructor(x) { n = x; }
+            function _add(o) { if (o == 0) throw "zero"; return V(n + o); }
+            function _mul(o) { return V(n * o.n); }
+        }
+        local p = P();
+    )";
+    EXPECT_TRUE(vm.runBuffer(std::string(classes) + GetParam().source, "meta.nut")) << vm.lastError();
+    EXPECT_EQ(printed, GetParam().printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InlineMetamethodTest,
+    ::testing::Values(
+        MetamethodCase{"print(p.a + \" \" + p.safe + \" \" + p.gen);", "1 caught x 3"},
+        MetamethodCase{"try { p.boom; } catch (e) print(e);", "the index 'boom' does not exist"},
+        MetamethodCase{"try { p.zzz; } catch (e) print(e);", "the index 'zzz' does not exist"},
+        MetamethodCase{"try { p.bad = 3; } catch (e) print(e);", "no bad"}, MetamethodCase{"p.c = 5; print(p.c);", "5"},
+        MetamethodCase{"print((V(2) + 3).n + \" \" + (V(2) * V(4)).n);", "5 8"},
+        MetamethodCase{"try { V(1) + 0; } catch (e) print(e);", "arith op + on between 'instance' and 'integer'"},
+        MetamethodCase{"try { V(1) * 2; } catch (e) print(e);", "arith op * on between 'instance' and 'integer'"},
+        MetamethodCase{"function f(q) { return q.boom; } try { f(p); } catch (e) print(\"f: \" + e);",
+                       "f: the index 'boom' does not exist"}));
 
 TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
     vm.registerFunction(
