@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "render3d/gx_d3d.h"
 #include "render3d/matrix_ops.h"
 #include "render3d/view_matrices.h"
+#include "tests/app/recording_subsystems.h"
 #include "tests/render3d/golden_frame.h"
 
 namespace render3d {
@@ -99,6 +101,25 @@ TEST_F(FrameTest, CameraWithoutADirectionKeepsThePreviousView) {
     }
     EXPECT_GT(before, 0);
     EXPECT_GT(after, 2);
+}
+
+// The scene's passes, in the order the display is asked for them: first pictures without depth,
+// the depth-tested passes, then everything drawn over the scene, and the queue emptied.
+TEST_F(FrameTest, ScenePassesComeInOrder) {
+    testing_support::Journal journal;
+    app::GAME_MAIN game(*backend, testing_support::recordingSubsystems(journal, *backend));
+    game.tickLimit = 1;
+    game.run();
+
+    const auto frame = std::find(journal.begin(), journal.end(), "display.depthTest off");
+    ASSERT_NE(frame, journal.end());
+    const std::vector<std::string> expected = {
+        "display.depthTest off", "display.pictures 0",    "display.depthTest on",
+        "display.depthTest off", "display.blend alpha",   "display.pictures 1",
+        "display.depthTest on",  "display.clearPictures", "display.present",
+    };
+    ASSERT_GE(journal.end() - frame, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(frame, frame + expected.size()), expected);
 }
 
 // A tilted quad textured with the quadrants, lit like the field; a picture with an alpha companion
