@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "platform/device3d/span_drawing.h"

@@ -39,16 +39,18 @@ int differingPixels(const Canvas& a, const Canvas& b) {
 }
 
 // A textured, Gouraud-shaded floor seen in perspective over the whole width, then a tilted
-// blended picture over it: spans of every length up to 300 pixels.
+// blended picture over it: spans of every length up to 300 pixels. The floor's texture coordinates
+// are far from 0 and change texel every pixel or two, so that a last-bit difference in how they are
+// stepped picks other texels somewhere along the spans.
 void drawWideScene(Device3D& device) {
     std::vector<uint32_t> texels(16 * 16);
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0x80000000u | static_cast<uint32_t>(i * 0x010F0B07u);
     device.setTexture(makeTexture(device, 16, 16, texels));
     device.clearDepth(1.0f);
-    const D3DTLVERTEX floor[] = {{-20, 4, 0.2f, 1.0f, 0xFFFF8040, 0, 0, 0},
-                                 {320, 0, 0.9f, 0.1f, 0xFF40FF80, 0, 7.3f, 0.2f},
-                                 {310, 40, 0.6f, 0.5f, 0xFF8040FF, 0, 6.1f, 5.7f},
-                                 {-5, 38, 0.1f, 2.0f, 0xFFFFFFFF, 0, -0.4f, 3.3f}};
+    const D3DTLVERTEX floor[] = {{-20, 4, 0.2f, 1.0f, 0xFFFF8040, 0, 3000.0f, 2000.0f},
+                                 {320, 0, 0.9f, 0.1f, 0xFF40FF80, 0, 3013.3f, 2000.2f},
+                                 {310, 40, 0.6f, 0.5f, 0xFF8040FF, 0, 3011.1f, 2005.7f},
+                                 {-5, 38, 0.1f, 2.0f, 0xFFFFFFFF, 0, 2999.6f, 2003.3f}};
     device.drawTriangleFan(floor);
     device.setDepthTest(false);
     device.setAlphaBlend(true);
