@@ -21,6 +21,15 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
+// Sets SDL's video driver (none: SDL's own choice) and makes the backend; null on failure.
+std::unique_ptr<platform::SdlBackend> openBackend(const char* videoDriver) {
+    if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver, 1);
+    std::string error;
+    auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
+    EXPECT_TRUE(backend) << error;
+    return backend;
+}
+
 // Closes its window through the desktop's close event after a few ticks.
 class ClosingGame final : public app::GX_APP_2 {
 public:
@@ -42,11 +51,9 @@ public:
 
 TEST(SdlWindow, RunsTicksAndEndsThroughTheWindowCloseEvent) {
     // A real X server when one is there (the test command runs under Xvfb), SDL's offscreen one otherwise.
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     testing_support::GameFolder folder;
-    std::string error;
-    auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
-    ASSERT_TRUE(backend) << error;
+    auto backend = openBackend(std::getenv("DISPLAY") ? nullptr : "offscreen");
+    ASSERT_TRUE(backend);
     ClosingGame game(*backend, app::runtimeSubsystems(*backend));
     game.title = "Squirrel\x83\x54\x83\x93\x83\x76\x83\x8b";
     game.className = "HOSHIZORA_KOBO";
@@ -82,13 +89,11 @@ public:
 
 TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
     // SDL's offscreen screen with its software renderer keeps the presented picture to read back.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     const std::filesystem::path golden = std::filesystem::absolute("golden/loading_screen_640x480.png");
     testing_support::GameFolder folder;
-    std::string error;
-    auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
-    ASSERT_TRUE(backend) << error;
+    auto backend = openBackend("offscreen");
+    ASSERT_TRUE(backend);
     WindowReadingGame game(*backend, app::runtimeSubsystems(*backend));
     game.title = "test";
     game.className = "HOSHIZORA_KOBO";
@@ -102,11 +107,9 @@ TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
 }
 
 TEST(SdlWindow, FullScreenGameSeesItsOwnSizeWhateverTheDesktop) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     testing_support::GameFolder folder;
-    std::string error;
-    auto backend = platform::SdlBackend::create(std::make_unique<platform::RealClock>(), error);
-    ASSERT_TRUE(backend) << error;
+    auto backend = openBackend("offscreen");
+    ASSERT_TRUE(backend);
     WindowReadingGame game(*backend, app::runtimeSubsystems(*backend));
     game.title = "test";
     game.className = "HOSHIZORA_KOBO";
