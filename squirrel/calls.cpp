@@ -37,8 +37,6 @@ void checkNativeNesting(Thread& th) {
     if (th.nativeDepth >= kMaxNativeDepth || (base && base - &here > kMaxNativeStackBytes)) raise("stack overflow");
 }
 
-namespace {
-
 void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t nargs) {
     int32_t base = fnIndex + 1;
     if (nc->paramsCheck > 0 ? nargs != nc->paramsCheck : (nc->paramsCheck < 0 && nargs < -nc->paramsCheck))
@@ -51,12 +49,11 @@ void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t na
     }
     if (!nc->env.isNull()) th.stack[base] = static_cast<WeakRefObject*>(nc->env.o)->get();
     checkStack(th, base + nargs);
-    Frame f;
+    Frame& f = th.frames.emplace_back();
     f.native = nc;
     f.base = base;
     f.top = base + nargs;
     f.trapBase = static_cast<uint32_t>(th.traps.size());
-    th.frames.push_back(f);
     th.top = f.top;
     Value result = nc->fn(th, th.stack + base, nargs);
     th.frames.pop_back();
@@ -65,6 +62,8 @@ void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t na
     if (th.top < fnIndex + 1) th.top = fnIndex + 1;
     th.stack[fnIndex] = std::move(result);
 }
+
+namespace {
 
 // Sets up a call of the script function `cl` whose arguments are at fnIndex + 1 ...
 // Returns true when a frame was pushed (the caller must run it), false when the result is ready.
@@ -174,28 +173,16 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
 
 bool enterMetamethod(Thread& th, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
                      int32_t resultSlot, uint8_t flags) {
-    if (mm.type != Type::Closure) return false;
-    auto* cl = static_cast<ClosureObject*>(mm.o);
-    FuncProto* p = cl->proto;
-    int32_t nargs = arg2 ? 3 : 2;
     int32_t fnIndex = th.top;
-    int32_t newTop = fnIndex + 1 + p->maxRegs;
-    if (p->nParams != nargs || p->varargs || p->generator || !cl->env.isNull() ||
-        newTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity())
+    if (mm.type != Type::Closure || !pushPlainFrame(th, static_cast<ClosureObject*>(mm.o), fnIndex, arg2 ? 3 : 2))
         return false;
+    Frame& f = th.frames.back();
+    f.flags = kFrameInline | flags;
+    f.resultSlot = resultSlot;
     th.stack[fnIndex] = mm;
     th.stack[fnIndex + 1] = self;
     th.stack[fnIndex + 2] = arg;
     if (arg2) th.stack[fnIndex + 3] = *arg2;
-    if (newTop > th.highWater) th.highWater = newTop;
-    Frame& f = th.frames.emplace_back();
-    f.closure = cl;
-    f.pc = p->code.data();
-    f.base = fnIndex + 1;
-    f.top = newTop;
-    f.flags = kFrameInline | flags;
-    f.resultSlot = resultSlot;
-    f.trapBase = static_cast<uint32_t>(th.traps.size());
     return true;
 }
 

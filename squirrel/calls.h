@@ -19,10 +19,31 @@ void checkStack(Thread& thread, int32_t needTop);
 // Raises "stack overflow" when natives and scripts calling each other nest too deeply, counted both
 // in entries and in bytes of the C++ stack (frames are much larger in unoptimised sanitizer builds).
 void checkNativeNesting(Thread& thread);
+// Calls the native function `nc` at stack index fnIndex with nargs arguments (`this` first) after it;
+// the result replaces the function.
+void callNative(Thread& thread, NativeClosureObject* nc, int32_t fnIndex, int32_t nargs);
 // Sets up a call of the value at stack index fnIndex with nargs arguments (`this` first) after it.
 // Returns true when a script frame was pushed (the caller must run it), false when the result is
 // already in the function's slot.
 bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
+// Pushes the frame of a plain script function (no defaults, varargs, generator or bound environment)
+// called with exactly its parameters, when there is room; false otherwise.
+inline bool pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
+    FuncProto* p = callee->proto;
+    int32_t newTop = fnIndex + 1 + p->maxRegs;
+    if (nargs != p->nParams || p->varargs || p->generator || !callee->env.isNull() ||
+        newTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity())
+        return false;
+    if (newTop > th.highWater) th.highWater = newTop;
+    Frame& nf = th.frames.emplace_back();
+    nf.closure = callee;
+    nf.pc = p->code.data();
+    nf.base = fnIndex + 1;
+    nf.top = newTop;
+    nf.trapBase = static_cast<uint32_t>(th.traps.size());
+    return true;
+}
+
 // Pushes an inline frame (kFrameInline plus `flags`) running the metamethod `mm` on `self` with one or
 // two arguments above the running frame. Returns false, pushing nothing, unless `mm` is a plain script
 // function taking exactly those arguments and there is room; the caller then calls it the long way.

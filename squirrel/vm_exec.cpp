@@ -13,8 +13,9 @@ namespace squirrel {
 namespace {
 
 // The storage of member `key` of an instance: its own field, or for reading the class's shared
-// method or static value. Null when the class has no such member.
-Value* instanceSlot(const Value& inst, const Value& key, bool forWrite) {
+// method or static value. Null when the class has no such member. (Inlined: the call would cost as
+// much as the lookup.)
+[[gnu::always_inline]] inline Value* instanceSlot(const Value& inst, const Value& key, bool forWrite) {
     auto* obj = static_cast<InstanceObject*>(inst.o);
     ClassObject* cls = obj->cls();
     int32_t idx = cls->indexOf(key);
@@ -40,10 +41,13 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
             auto* a = static_cast<ArrayObject*>(container.o);
             int32_t idx = state.isNull() ? 0 : state.i;
             if (static_cast<size_t>(idx) >= a->items.size()) return false;
-            key = Value(idx);
+            key.setInt(idx);
             const Value& item = a->items[static_cast<size_t>(idx)];
-            val = item.type == Type::WeakRef ? static_cast<WeakRefObject*>(item.o)->get() : item;
-            state = Value(idx + 1);
+            if (item.type == Type::WeakRef)
+                val = static_cast<WeakRefObject*>(item.o)->get();
+            else
+                val = item;
+            state.setInt(idx + 1);
             return true;
         }
         case Type::Table: {
@@ -605,14 +609,13 @@ reentry:
                     int32_t src = f->base + static_cast<int32_t>(argA(i));
                     int32_t n = static_cast<int32_t>(argB(i));
                     for (int32_t k = 0; k <= n; ++k) th.stack[dst + k] = std::move(th.stack[src + k]);
-                    uint8_t flags = f->flags;
                     int32_t oldTop = f->top;
                     if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
                     if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
                     th.frames.pop_back();
                     clearRange(th, dst + n + 1, oldTop);
-                    if (prepareCall(th, dst, n, flags)) goto reentry;
-                    // Not reached for closures; keep the loop sound anyway.
+                    if (!pushPlainFrame(th, static_cast<ClosureObject*>(th.stack[dst].o), dst, n))
+                        prepareCall(th, dst, n, 0);
                     goto reentry;
                 }
                 [[fallthrough]];
@@ -621,25 +624,13 @@ reentry:
                 if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                 int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
                 const Value& fn = th.stack[fnIndex];
-                if (fn.type == Type::Closure) {
-                    // Fast path: a plain script function called with exactly its parameters.
-                    auto* callee = static_cast<ClosureObject*>(fn.o);
-                    FuncProto* p = callee->proto;
-                    int32_t newTop = fnIndex + 1 + p->maxRegs;
-                    if (static_cast<int32_t>(argB(i)) == p->nParams && !p->varargs && !p->generator &&
-                        callee->env.isNull() && newTop + kStackMargin < th.stackSize &&
-                        th.frames.size() + 1 < th.frames.capacity()) {
-                        if (newTop > th.highWater) th.highWater = newTop;
-                        Frame& nf = th.frames.emplace_back();
-                        nf.closure = callee;
-                        nf.pc = p->code.data();
-                        nf.base = fnIndex + 1;
-                        nf.top = newTop;
-                        nf.trapBase = static_cast<uint32_t>(th.traps.size());
-                        goto reentry;
-                    }
-                }
-                if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0)) goto reentry;
+                if (fn.type == Type::Closure &&
+                    pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex, static_cast<int32_t>(argB(i))))
+                    goto reentry;
+                if (fn.type == Type::NativeClosure)
+                    callNative(th, static_cast<NativeClosureObject*>(fn.o), fnIndex, static_cast<int32_t>(argB(i)));
+                else if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0))
+                    goto reentry;
                 th.top = f->top;
                 if (th.suspendRequested) {
                     th.suspendSlot = fnIndex;
@@ -660,6 +651,11 @@ reentry:
                 } else if (obj.type == Type::Class) {
                     auto* cls = static_cast<ClassObject*>(obj.o);
                     if (int32_t idx = cls->indexOf(key); idx >= 0) v = &cls->members[static_cast<size_t>(idx)].value;
+                } else if (obj.type != Type::UserData && obj.type != Type::Null && key.type == Type::String &&
+                           vm.defaultDelegates[static_cast<int>(obj.type)].type == Type::Table) {
+                    // A function of the type's default delegate (array.append, string.len, ...).
+                    v = static_cast<TableObject*>(vm.defaultDelegates[static_cast<int>(obj.type)].o)
+                            ->findString(asString(key));
                 }
                 if (v && v->type != Type::WeakRef)
                     fn = *v;
