@@ -25,6 +25,24 @@ namespace {
     return forWrite ? nullptr : &m.value;
 }
 
+// Comparison `kind` (a CompareKind) between two integers.
+inline bool compareIntegers(uint32_t kind, int32_t x, int32_t y) {
+    switch (kind) {
+        case kCmpLt:
+            return x < y;
+        case kCmpLe:
+            return x <= y;
+        case kCmpGt:
+            return x > y;
+        case kCmpGe:
+            return x >= y;
+        case kCmpEq:
+            return x == y;
+        default:
+            return x != y;
+    }
+}
+
 // Whether the instances' default delegate has a function named `key`.
 bool isInstanceDelegateName(Vm& vm, const Value& key) {
     const Value& dd = vm.defaultDelegates[static_cast<int>(Type::Instance)];
@@ -532,31 +550,13 @@ reentry:
                 if (opOf(i) == OP_JCMPI) {
                     int32_t imm = static_cast<int8_t>(argB(i));
                     if (a.type == Type::Integer) {
-                        bool holds;
-                        switch (argC(i) & 7) {
-                            case kCmpLt:
-                                holds = a.i < imm;
-                                break;
-                            case kCmpLe:
-                                holds = a.i <= imm;
-                                break;
-                            case kCmpGt:
-                                holds = a.i > imm;
-                                break;
-                            case kCmpGe:
-                                holds = a.i >= imm;
-                                break;
-                            case kCmpEq:
-                                holds = a.i == imm;
-                                break;
-                            default:
-                                holds = a.i != imm;
-                                break;
-                        }
-                        if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                        if (compareIntegers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
                         break;
                     }
                     immediate.setInt(imm);
+                } else if (a.type == Type::Integer && base[argB(i)].type == Type::Integer) {
+                    if (compareIntegers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                    break;
                 }
                 const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
                 bool holds;
@@ -564,11 +564,7 @@ reentry:
                 if (kind >= kCmpEq) {
                     holds = equals(a, b) == (kind == kCmpEq);
                 } else {
-                    int32_t r;
-                    if (a.type == Type::Integer && b.type == Type::Integer)
-                        r = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
-                    else
-                        r = compare(th, a, b);
+                    int32_t r = compare(th, a, b);
                     switch (kind) {
                         case kCmpLt:
                             holds = r == -1;
