@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/direct_draw_errors.h"
 #include "render3d/view_matrices.h"
 
 namespace render3d {
@@ -11,10 +12,6 @@ namespace {
 using platform::BlendFactor;
 
 constexpr char kNoDevice[] = "NoDevice...";
-// Why the device refused a texture surface, as the display's error box names it: no texture format
-// for the display depth, or a size the device cannot hold.
-constexpr std::int32_t kResultInvalidPixelFormat = static_cast<std::int32_t>(0x88760091u);
-constexpr std::int32_t kResultInvalidParams = static_cast<std::int32_t>(0x80070057u);
 
 }  // namespace
 
@@ -43,7 +40,7 @@ void GX_D3D::makeTextureTable() {
 }
 
 void GX_D3D::reportTextureSurfaceFailure() {
-    lastResult = textureFormat ? kResultInvalidParams : kResultInvalidPixelFormat;
+    lastResult = textureFormat ? display::kResultInvalidParams : display::kResultInvalidPixelFormat;
     showDirectDrawError();
 }
 
