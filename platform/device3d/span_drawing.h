@@ -64,7 +64,9 @@ SpanFunction selectSpanFunction(TextureMode texture, bool depthTest, BlendMode b
 
 enum class SpanInstructionSet { Sse2, Avx2 };
 
+// Whether this processor runs the span functions of `set` (SSE2 always).
 bool processorHas(SpanInstructionSet set);
+// The set draw calls select from: at first the widest the processor runs.
 SpanInstructionSet spanInstructionSet();
 // Draw calls from now on select span functions of `set`; false (nothing changed) when the processor
 // lacks it.
