@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/video/image_comparison.h"
 #include "platform/video/png_image.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/golden_image.h"
 
 namespace {
 
@@ -38,19 +38,7 @@ TEST(LoadingScreen, MatchesTheGoldenImageAtBothWindowSizes) {
         ASSERT_TRUE(actual.has_value());
         EXPECT_EQ(actual->width, c.width);
         EXPECT_EQ(actual->height, c.height);
-        if (std::getenv("PLAYHOST_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(platform::writePng(golden.string(), *actual));
-        }
-        const auto expected = platform::readPng(golden.string());
-        ASSERT_TRUE(expected.has_value()) << golden;
-        const platform::ImageDifference difference = platform::compareImages(*expected, *actual, 40);
-        if (!difference.matches()) {
-            const auto saved =
-                std::filesystem::temp_directory_path() / golden.filename().replace_extension(".actual.png");
-            std::filesystem::copy_file(shot, saved, std::filesystem::copy_options::overwrite_existing);
-            ADD_FAILURE() << difference.pixelsOverTolerance << " pixels differ (largest channel difference "
-                          << difference.largestChannelDelta << "); the picture shown is " << saved;
-        }
+        testing_support::expectMatchesGolden(*actual, golden, 40);
     }
 }
 

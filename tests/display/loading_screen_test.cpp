@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "display/text_drawing.h"
-#include "platform/video/image_comparison.h"
-#include "platform/video/png_image.h"
+#include "tests/support/golden_image.h"
 
 namespace display::test {
 namespace {
@@ -28,18 +24,7 @@ TEST(LoadingScreenTest, MatchesTheGoldenImage) {
             "\x83\x51\x81\x5b\x83\x80\x83\x58\x83\x5e\x81\x5b\x83\x67\r\n\x93\xf1\x8d\x73\x96\xda", 0x0040C0FF);
     const platform::Image actual = platform::imageFromSurface(backBuffer);
 
-    if (std::getenv("PLAYHOST_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::writePng(kGolden, actual));
-    }
-    const auto golden = platform::readPng(kGolden);
-    ASSERT_TRUE(golden.has_value()) << kGolden;
-    const platform::ImageDifference difference = platform::compareImages(*golden, actual, 40);
-    if (!difference.matches()) {
-        const auto saved = std::filesystem::temp_directory_path() / "loading_screen.actual.png";
-        platform::writePng(saved.string(), actual);
-        ADD_FAILURE() << difference.pixelsOverTolerance << " pixels differ (largest channel difference "
-                      << difference.largestChannelDelta << "); the picture drawn is " << saved;
-    }
+    testing_support::expectMatchesGolden(actual, kGolden, 40);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "render3d/matrix_ops.h"
 #include "render3d/view_matrices.h"
 #include "tests/app/recording_subsystems.h"
-#include "tests/render3d/golden_frame.h"
+#include "tests/support/golden_image.h"
 
 namespace render3d {
 namespace {
@@ -154,7 +154,8 @@ TEST_F(FrameTest, SceneMatchesGolden) {
 
     EXPECT_EQ(boxes.str(), "");
     ASSERT_NE(backend->lastPresented(), nullptr);
-    test::expectFrameMatchesGolden(platform::imageFromSurface(*backend->lastPresented()), "scene_frame");
+    testing_support::expectMatchesGolden(platform::imageFromSurface(*backend->lastPresented()),
+                                         "golden/scene_frame.png", 2);
 }
 
 }  // namespace
