@@ -169,6 +169,24 @@ INSTANTIATE_TEST_SUITE_P(
         MetamethodCase{"function f(q) { return q.boom; } try { f(p); } catch (e) print(\"f: \" + e);",
                        "f: the index 'boom' does not exist"}));
 
+TEST_F(SquirrelTest, AMemberNameSharedByUnrelatedClassesFindsEachClasssOwnSlot) {
+    // Member lookups start from the index the name was last found at in any class.
+    ASSERT_TRUE(vm.runBuffer(R"(
+        class A { v = "a"; function f() { return "fa"; } }
+        class B { w = 0; x = 1; v = "b"; static f = "sb"; }
+        class C { w = "cw"; }
+        local objs = [A(), B(), C(), A()];
+        foreach (o in objs) {
+            print(("v" in o ? o.v : "-") + ("f" in o ? (typeof o.f == "function" ? o.f() : o.f) : "-") + ";");
+            if ("v" in o) o.v += "!";
+        }
+        foreach (o in objs) print(("v" in o ? o.v : "-") + ";");
+    )",
+                             "names.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "afa;bsb;--;afa;a!;b!;-;a!;");
+}
+
 TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
     vm.registerFunction(
         "twice",
