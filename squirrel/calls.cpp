@@ -22,6 +22,8 @@ void unwindTo(Thread& th, size_t depth) {
     while (th.frames.size() > depth) {
         Frame& f = th.frames.back();
         if (f.generator) f.generator->state = GeneratorObject::Dead;
+        // An inline metamethod's function sits above its caller's registers: nothing else clears it.
+        if (f.flags & kFrameInline) th.stack[f.base - 1].setNull();
         popFrame(th);
     }
 }

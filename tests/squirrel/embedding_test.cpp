@@ -169,6 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
         MetamethodCase{"function f(q) { return q.boom; } try { f(p); } catch (e) print(\"f: \" + e);",
                        "f: the index 'boom' does not exist"}));
 
+TEST_F(SquirrelTest, AFailedInlineMetamethodLeavesNoReferenceBehind) {
+    ASSERT_TRUE(vm.runBuffer(R"(
+        function f() {
+            local c = class { function _get(k) { throw "x"; } };
+            local i = c();
+            try { i.a; } catch (e) {}
+            return c.weakref();
+        }
+        local w = f();
+        collectgarbage();
+        print(w.ref() == null);
+    )",
+                             "weak.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "true");
+}
+
 TEST_F(SquirrelTest, AMemberNameSharedByUnrelatedClassesFindsEachClasssOwnSlot) {
     // Member lookups start from the index the name was last found at in any class.
     ASSERT_TRUE(vm.runBuffer(R"(
