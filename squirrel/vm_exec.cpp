@@ -665,11 +665,12 @@ reentry:
                 break;
             }
             case OP_RETURN: {
+                // The frame's registers are dropped next, so the result is moved out of them.
                 Value result;
                 if (f->flags & kFrameReturnThis)
-                    result = base[0];
+                    result = std::move(base[0]);
                 else if (argB(i))
-                    result = base[argA(i)];
+                    result = std::move(base[argA(i)]);
                 if (f->generator) f->generator->state = GeneratorObject::Dead;
                 int32_t fnIndex = f->base - 1;
                 uint8_t flags = f->flags;
