@@ -107,7 +107,10 @@ std::shared_ptr<TextureSurface> SoftwareDevice::createTexture(int width, int hei
 bool SoftwareDevice::setRenderTarget(const RenderTarget& target) {
     if (!target.valid()) return false;
     const size_t depthSize = static_cast<size_t>(target.width) * target.height;
-    if (depth_.size() != depthSize) depth_.assign(depthSize, 1.0f);
+    if (depth_.size() != depthSize) {
+        depth_.assign(depthSize, 1.0f);
+        coarseDepth_.track(depth_.data(), target.width, target.height, 1.0f);
+    }
     target_ = target;
     viewport_ = {0, 0, static_cast<uint32_t>(target.width), static_cast<uint32_t>(target.height), 0.0f, 1.0f};
     return true;
@@ -141,6 +144,9 @@ void SoftwareDevice::clearDepth(float z) {
         float* row = depth_.data() + static_cast<size_t>(y) * target_.width + viewport_.x;
         std::fill(row, row + viewport_.width, z);
     }
+    coarseDepth_.cleared(static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                         static_cast<int>(viewport_.x + viewport_.width),
+                         static_cast<int>(viewport_.y + viewport_.height), z);
 }
 
 void SoftwareDevice::setBlendFactors(BlendFactor source, BlendFactor destination) {
@@ -177,6 +183,7 @@ DrawContext SoftwareDevice::drawContext() {
     c.sourceFactor = sourceBlend_;
     c.destinationFactor = destinationBlend_;
     c.cull = cullMode_;
+    c.coarseDepth = depthTest_ ? &coarseDepth_ : nullptr;
     const BlendMode blend = alphaBlend_ ? blendModeOf(sourceBlend_, destinationBlend_) : BlendMode::Replace;
     c.drawSpans = selectSpanFunction(textureMode, depthTest_, blend, c.alphaReference >= 0);
     return c;

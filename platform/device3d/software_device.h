@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device3d/clipping.h"
+#include "platform/device3d/coarse_depth.h"
 #include "platform/device3d/device3d.h"
 #include "platform/device3d/span_drawing.h"
 
@@ -43,6 +44,7 @@ private:
 
     RenderTarget target_;
     std::vector<float> depth_;
+    CoarseDepth coarseDepth_;  // over depth_
     D3DVIEWPORT7 viewport_;
 
     D3DMATRIX world_, view_, projection_;

@@ -34,6 +34,7 @@ struct Span {
 // A triangle's spans go to the span function in batches, so its set-up runs once per batch.
 inline constexpr int kSpanBatch = 64;
 
+class CoarseDepth;
 struct DrawContext;
 using SpanFunction = void (*)(const DrawContext& context, const TriangleGradients& gradients, const Span* spans,
                               int count);
@@ -55,6 +56,9 @@ struct DrawContext {
     BlendFactor sourceFactor = BlendFactor::One;
     BlendFactor destinationFactor = BlendFactor::Zero;
     CullMode cull = CullMode::CounterClockwise;
+    // The Z buffer's tile maxima when the depth test is on (null when off): triangles hidden behind
+    // them are not drawn.
+    CoarseDepth* coarseDepth = nullptr;
 
     SpanFunction drawSpans = nullptr;
 };

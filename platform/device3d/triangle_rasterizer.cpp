@@ -3,8 +3,11 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "platform/device3d/coarse_depth.h"
 
 namespace platform {
 
@@ -127,6 +130,39 @@ TriangleGradients gradientsOf(const RasterVertex& a, const RasterVertex& b, cons
     return g;
 }
 
+// A depth that no pixel of the triangle lies nearer than as the span functions compute it, for the
+// pixels columnBegin ≤ x < columnEnd, rowBegin ≤ y < rowEnd at most. Inside the triangle the exact
+// depth plane lies between the vertices' depths; the span functions evaluate the plane's float
+// slopes (gradientsOf) at a span's start and add them group by group, which differs from it by
+// rounding. The margin is twice a bound of that (unit roundoff u): u × the largest magnitude met for
+// every product and addition along the widest span, and 8u relative error in each term of the
+// slopes (the depth differences, their products, the area's inverse) times the farthest reach from
+// the origin. NaN when a depth is NaN.
+float nearestDepthDrawn(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, SnappedPoint pa,
+                        SnappedPoint pb, SnappedPoint pc, int64_t area, int64_t columnBegin, int64_t columnEnd,
+                        int64_t rowBegin, int64_t rowEnd) {
+    constexpr float kUnitRoundoff = 0x1p-24f;
+    const float scale = 1.0f / kSubpixels;
+    const float x1 = std::fabs(static_cast<float>(pb.x - pa.x) * scale);
+    const float y1 = std::fabs(static_cast<float>(pb.y - pa.y) * scale);
+    const float x2 = std::fabs(static_cast<float>(pc.x - pa.x) * scale);
+    const float y2 = std::fabs(static_cast<float>(pc.y - pa.y) * scale);
+    const float inverseArea = std::fabs(static_cast<float>(kSubpixels * kSubpixels) / static_cast<float>(area));
+    const float d1 = std::fabs(b.z - a.z), d2 = std::fabs(c.z - a.z);
+    // Bounds of the slopes (d1·y2 − d2·y1) / area and (d2·x1 − d1·x2) / area.
+    const float slopeX = inverseArea * (d1 * y2 + d2 * y1), slopeY = inverseArea * (d2 * x1 + d1 * x2);
+    const float originX = static_cast<float>(pa.x) * scale, originY = static_cast<float>(pa.y) * scale;
+    const float reachX = std::max(std::fabs(static_cast<float>(columnBegin) - originX),
+                                  std::fabs(static_cast<float>(columnEnd) - originX));
+    const float reachY =
+        std::max(std::fabs(static_cast<float>(rowBegin) - originY), std::fabs(static_cast<float>(rowEnd) - originY));
+    const float magnitude = std::fabs(a.z) + d1 + d2 + slopeX * (reachX + 8.0f) + slopeY * reachY;
+    const float operations = static_cast<float>(columnEnd - columnBegin) / 4.0f + 8.0f;
+    const float slopeError = 8.0f * (slopeX * reachX + slopeY * reachY);
+    const float margin = 2.0f * kUnitRoundoff * (operations * magnitude + slopeError);
+    return std::min({a.z, b.z, c.z}) - margin;
+}
+
 }  // namespace
 
 void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
@@ -146,6 +182,17 @@ void rasterizeTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
     const int64_t middleRow = ceilToPixel(middle.y);
     const int64_t endRow = std::min<int64_t>(ceilToPixel(bottom.y), context.clipBottom);
     if (firstRow >= endRow) return;
+    if (context.coarseDepth != nullptr) {
+        // Drawn pixels lie in ceil (leftmost x) ≤ x < ceil (rightmost x).
+        const int64_t columnBegin = std::max(ceilToPixel(std::min({pa.x, pb.x, pc.x})), int64_t{context.clipLeft});
+        const int64_t columnEnd = std::min(ceilToPixel(std::max({pa.x, pb.x, pc.x})), int64_t{context.clipRight});
+        if (columnBegin >= columnEnd) return;
+        const float nearest = nearestDepthDrawn(a, b, c, pa, pb, pc, area, columnBegin, columnEnd, firstRow, endRow);
+        const int left = static_cast<int>(columnBegin), right = static_cast<int>(columnEnd);
+        const int rowBegin = static_cast<int>(firstRow), rowEnd = static_cast<int>(endRow);
+        if (context.coarseDepth->hides(nearest, left, rowBegin, right, rowEnd)) return;
+        context.coarseDepth->written(left, rowBegin, right, rowEnd);
+    }
     const TriangleGradients gradients = gradientsOf(a, b, c, pa, pb, pc, area);
 
     // The long edge is on the right when the middle vertex lies left of it.
