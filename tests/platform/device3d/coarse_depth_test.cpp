@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoarseDepthRejection, testing::ValuesIn(kCases),
 // the "less or equal" test passes, so nothing of the first colour may remain. Skipping a triangle
 // whose depths its tiles' maxima do not wholly hide leaves first-colour pixels behind.
 TEST(CoarseDepth, RedrawingTheSameTrianglesPassesEverywhere) {
-    constexpr int kCanvasSize = 64, kTriangles = 400;
+    constexpr int kCanvasSize = 61, kTriangles = 400;  // edge tiles narrower than 8 pixels
     Canvas canvas(kCanvasSize, kCanvasSize);
     Device3D& device = canvas.device();
     device.setCullMode(CullMode::None);
