@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <optional>
 
 namespace render3d {
 
@@ -56,17 +55,18 @@ void fillTexture(platform::TextureSurface& surface, const TexelPacking& packing,
     // A surface of another depth than the packing's would be overrun; it keeps its contents.
     if (static_cast<int>(surface.format().bitCount) != bytesPerTexel * 8) return;
     const ImageRows colours(image);
-    const std::optional<ImageRows> alphas = companion ? std::optional<ImageRows>(*companion) : std::nullopt;
+    // Without a companion every texel is opaque (alphas is then never read).
+    const ImageRows alphas(companion ? *companion : image);
     const platform::TextureSurface::Lock lock = surface.lock();
     for (int y = 0; y < surface.height(); ++y) {
         std::byte* out = lock.bits + static_cast<std::ptrdiff_t>(y) * lock.pitch;
         const std::uint8_t* colourRow = colours.row(y);
-        const bool alphaRow = alphas && alphas->hasRow(y);
-        const std::uint8_t* companionRow = alphaRow ? alphas->row(y) : nullptr;
-        const int alphaWidth = alphaRow ? alphas->width() : 0;
+        const bool alphaRow = companion != nullptr && alphas.hasRow(y);
+        const std::uint8_t* companionRow = alphaRow ? alphas.row(y) : nullptr;
+        const int alphaWidth = alphaRow ? alphas.width() : 0;
         for (int x = 0; x < surface.width(); ++x, out += bytesPerTexel) {
             const display::RgbQuad colour = colours.colour(colourRow, x);
-            const std::uint8_t alpha = x < alphaWidth ? alphas->alpha(companionRow, x) : 255;
+            const std::uint8_t alpha = x < alphaWidth ? alphas.alpha(companionRow, x) : 255;
             const std::uint32_t texel = packing.pack(alpha, colour.red, colour.green, colour.blue);
             std::memcpy(out, &texel, bytesPerTexel);
         }

@@ -55,8 +55,9 @@ inline Bytes indices8(int width, int height) {
 }
 
 inline Bytes bmFile(int width, int height, int bitCount, std::uint32_t compression = 0) {
-    Bytes out{'B', 'M'};
-    out.resize(14, 0);
+    Bytes out(14, 0);
+    out[0] = 'B';
+    out[1] = 'M';
     put32(out, 40);
     put32(out, static_cast<std::uint32_t>(width));
     put32(out, static_cast<std::uint32_t>(height));

@@ -3,22 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/video/image_comparison.h"
-#include "platform/video/png_image.h"
+#include "tests/support/golden_image.h"
 
 namespace platform {
-
-namespace {
-
-bool updatingGoldens() {
-    const char* update = std::getenv("PLAYHOST_UPDATE_GOLDEN");
-    return update != nullptr && std::strcmp(update, "1") == 0;
-}
-
-}  // namespace
 
 Canvas::Canvas(int width, int height, uint32_t background)
     : width_(width),
@@ -35,20 +24,7 @@ Image Canvas::image() const {
 }
 
 void expectMatchesGolden(const Canvas& canvas, const std::string& name) {
-    const std::string path = "golden/" + name + ".png";
-    if (updatingGoldens()) {
-        ASSERT_TRUE(writePng(path, canvas.image())) << path;
-        return;
-    }
-    const auto golden = readPng(path);
-    ASSERT_TRUE(golden.has_value()) << "missing golden image " << path;
-    const ImageDifference difference = compareImages(*golden, canvas.image(), 2);
-    if (!difference.matches()) {
-        const std::string actualPath = testing::TempDir() + name + ".actual.png";
-        writePng(actualPath, canvas.image());
-        ADD_FAILURE() << difference.pixelsOverTolerance << " pixels differ from " << path
-                      << " (size the same: " << difference.sameSize << "); this run drew " << actualPath;
-    }
+    testing_support::expectMatchesGolden(canvas.image(), "golden/" + name + ".png", 2);
 }
 
 std::shared_ptr<TextureSurface> makeTexture(Device3D& device, int width, int height,
