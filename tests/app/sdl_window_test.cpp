@@ -8,9 +8,8 @@
 #include "app/gx_app_2.h"
 #include "app/runtime_subsystems.h"
 #include "platform/sdl_backend.h"
-#include "platform/video/image_comparison.h"
-#include "platform/video/png_image.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/golden_image.h"
 
 // SDL's video drivers (Mesa's GL drivers, D-Bus) keep allocations past exit in modules they have
 // unloaded by then, where no leak suppression can name them. The engine's own code is checked for
@@ -100,10 +99,7 @@ TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
     game.tickLimit = 2;
     EXPECT_EQ(game.run(), 0u);
     ASSERT_EQ(game.shown.pixels.size(), 640u * 480u) << "the window's pixels could not be read";
-    const auto expected = platform::readPng(golden.string());
-    ASSERT_TRUE(expected.has_value()) << golden;
-    const platform::ImageDifference difference = platform::compareImages(*expected, game.shown, 40);
-    EXPECT_TRUE(difference.matches()) << difference.pixelsOverTolerance << " pixels differ";
+    testing_support::expectMatchesGolden(game.shown, golden, 40);
 }
 
 TEST(SdlWindow, FullScreenGameSeesItsOwnSizeWhateverTheDesktop) {
