@@ -21,8 +21,11 @@ void popFrame(Thread& th) {
 void unwindTo(Thread& th, size_t depth) {
     while (th.frames.size() > depth) {
         Frame& f = th.frames.back();
-        if (f.generator) f.generator->state = GeneratorObject::Dead;
-        // An inline metamethod's function sits above its caller's registers: nothing else clears it.
+        if (f.generator) {
+            f.generator->state = GeneratorObject::Dead;
+            --th.nativeDepth;  // see enterGenerator
+        }
+        // An inline frame's function sits above its caller's registers: nothing else clears it.
         if (f.flags & kFrameInline) th.stack[f.base - 1].setNull();
         popFrame(th);
     }

@@ -50,4 +50,9 @@ inline bool pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, i
 bool enterMetamethod(Thread& thread, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
                      int32_t resultSlot, uint8_t flags);
 
+// Pushes the frame of a suspended generator (kFrameInline, `generator` set) above the running frame,
+// whose OP_RESUME or OP_FOREACH resumes it: its next yield or its return ends the frame and hands the
+// value to that instruction. Raises for a dead or running generator.
+void enterGenerator(Thread& thread, GeneratorObject* gen);
+
 }  // namespace squirrel

@@ -1,25 +1,27 @@
-// Coroutines: resuming generators and running, suspending and waking up threads, each on its own
-// frames (a thread on its own stack).
+// Coroutines: resuming generators (as frames of the interpreter loop that called them) and running,
+// suspending and waking up threads, each on its own stack.
 
 #include "squirrel/calls.h"
 
 namespace squirrel {
 
-Value resumeGenerator(Thread& th, GeneratorObject* gen) {
+void enterGenerator(Thread& th, GeneratorObject* gen) {
     if (gen->state == GeneratorObject::Dead) raise("resuming dead generator");
     if (gen->state == GeneratorObject::Running) raise("resuming active generator");
+    // A running generator counts as a nested entry: the nesting limit applies to generators resuming
+    // generators, and suspend() cannot stop the thread while one runs.
     checkNativeNesting(th);
     auto* cl = static_cast<ClosureObject*>(gen->closure.o);
     FuncProto* p = cl->proto;
     int32_t fnIndex = th.top;
     checkStack(th, fnIndex + 1 + p->maxRegs);
-    Value keep(static_cast<Object*>(gen));
-    th.stack[fnIndex] = keep;
-    Frame f;
+    th.stack[fnIndex] = Value(static_cast<Object*>(gen));
+    Frame& f = th.frames.emplace_back();
     f.closure = cl;
     f.pc = p->code.data() + gen->pc;
     f.base = fnIndex + 1;
     f.top = f.base + p->maxRegs;
+    f.flags = kFrameInline;
     f.generator = gen;
     f.trapBase = static_cast<uint32_t>(th.traps.size());
     for (int32_t k = 0; k < p->maxRegs; ++k) th.stack[f.base + k] = std::move(gen->registers[static_cast<size_t>(k)]);
@@ -29,31 +31,13 @@ Value resumeGenerator(Thread& th, GeneratorObject* gen) {
         for (Value& v : gen->varargs) th.varargs.push_back(std::move(v));
         gen->varargs.clear();
     }
-    size_t depth = th.frames.size();
-    int32_t savedTop = th.top;
-    th.frames.push_back(f);
     th.top = f.top;
     for (const GeneratorObject::SavedTrap& t : gen->traps)
         th.traps.push_back({static_cast<uint32_t>(th.frames.size()), p->code.data() + t.targetPc, f.base + t.errorReg,
                             f.base + t.topReg});
-    auto ownTraps = static_cast<uint32_t>(gen->traps.size());
     gen->traps.clear();
     gen->state = GeneratorObject::Running;
     ++th.nativeDepth;
-    try {
-        execute(th, static_cast<uint32_t>(depth), false, ownTraps);
-    } catch (...) {
-        --th.nativeDepth;
-        gen->state = GeneratorObject::Dead;
-        th.stack[fnIndex].setNull();
-        th.top = savedTop;
-        throw;
-    }
-    --th.nativeDepth;
-    Value result = std::move(th.stack[fnIndex]);
-    th.stack[fnIndex].setNull();
-    th.top = savedTop;
-    return result;
 }
 
 namespace {

@@ -20,13 +20,14 @@ struct Frame {
     uint32_t trapBase = 0;  // traps below this index belong to outer frames
     uint8_t flags = 0;
     int32_t resultSlot = 0;                // kFrameInline: stack index of the caller's destination register
-    GeneratorObject* generator = nullptr;  // set while a generator's body runs in this frame
+    GeneratorObject* generator = nullptr;  // set while a generator's body runs in this frame (always inline)
 };
 
 // Frame flags.
 constexpr uint8_t kFrameReturnThis = 2;  // a constructor: the call's result is `this`
-// A metamethod run for an instruction of the frame below: the result goes to `resultSlot` (dropped
-// when negative) and the caller continues with its next instruction.
+// A frame run for an instruction of the frame below, which continues with its next instruction: a
+// metamethod's result goes to `resultSlot` (dropped when negative); a generator's (`generator` set)
+// yielded or returned value goes to the OP_RESUME or OP_FOREACH that resumed it.
 constexpr uint8_t kFrameInline = 4;
 // An error escaping this (inline) frame becomes the error of the caller's failed operation, as a
 // failing `_get` means a missing member and a failing `_add` an arithmetic error.

@@ -153,11 +153,9 @@ void visibleLocals(const Thread& thread, const Frame& frame, std::vector<std::pa
 // --- calls ---
 // Calls `fn` with args[0] as `this`; the arguments are copied onto the thread's stack.
 Value callValue(Thread& thread, const Value& fn, const Value* args, int32_t nargs, bool raiseError = true);
-// Runs the interpreter until the frame at depth `stopDepth` returns. The top `ownTraps` traps
-// already belong to the frames it runs (a resumed generator's open try blocks).
-void execute(Thread& thread, uint32_t stopDepth, bool raiseError, uint32_t ownTraps = 0);
+// Runs the interpreter until the frame at depth `stopDepth` returns.
+void execute(Thread& thread, uint32_t stopDepth, bool raiseError);
 void reportError(Thread& thread, const Value& error);  // calls the error handler
-Value resumeGenerator(Thread& thread, GeneratorObject* gen);
 Value callThread(Thread& caller, Thread& target, const Value* args, int32_t nargs);
 Value wakeupThread(Thread& caller, Thread& target, const Value& value);
 

@@ -96,17 +96,6 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
             state = Value(idx + 1);
             return true;
         }
-        case Type::Generator: {
-            auto* g = static_cast<GeneratorObject*>(container.o);
-            if (g->state == GeneratorObject::Dead) return false;
-            Value v = resumeGenerator(th, g);
-            if (g->state == GeneratorObject::Dead) return false;
-            int32_t idx = state.isNull() ? 0 : state.i;
-            key = Value(idx);
-            val = std::move(v);
-            state = Value(idx + 1);
-            return true;
-        }
         case Type::Instance:
         case Type::UserData: {
             Value mm;
@@ -128,6 +117,26 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
             break;
     }
     raise(std::string("cannot iterate ") + typeName(container.type));
+}
+
+// Hands the value a generator yielded (`yielded`) or returned to the instruction of the running frame
+// that resumed it: `resume` takes either; a foreach loop takes a yielded value as its next item (and
+// skips its exit jump) and ends when the generator returns.
+void finishResume(Thread& th, Value&& result, bool yielded) {
+    --th.nativeDepth;  // see enterGenerator
+    Frame& caller = th.frames.back();
+    uint32_t i = caller.pc[-1];
+    Value* base = th.stack + caller.base;
+    if (opOf(i) == OP_RESUME) {
+        base[argA(i)] = std::move(result);
+    } else if (yielded) {
+        Value& state = base[argA(i) + 1];
+        int32_t idx = state.isNull() ? 0 : state.i;
+        base[argB(i)].setInt(idx);
+        base[argC(i)] = std::move(result);
+        state.setInt(idx + 1);
+        ++caller.pc;
+    }
 }
 
 // Starts the arithmetic metamethod `mm` of instance `a` as an inline frame writing R[resultSlot];
@@ -671,7 +680,8 @@ reentry:
                     result = std::move(base[0]);
                 else if (argB(i))
                     result = std::move(base[argA(i)]);
-                if (f->generator) f->generator->state = GeneratorObject::Dead;
+                GeneratorObject* gen = f->generator;
+                if (gen) gen->state = GeneratorObject::Dead;
                 int32_t fnIndex = f->base - 1;
                 uint8_t flags = f->flags;
                 int32_t resultSlot = f->resultSlot;
@@ -685,7 +695,10 @@ reentry:
                 }
                 if (flags & kFrameInline) {
                     th.stack[fnIndex].setNull();
-                    if (resultSlot >= 0) th.stack[resultSlot] = std::move(result);
+                    if (gen)
+                        finishResume(th, std::move(result), false);
+                    else if (resultSlot >= 0)
+                        th.stack[resultSlot] = std::move(result);
                 } else {
                     th.stack[fnIndex] = std::move(result);
                 }
@@ -721,21 +734,29 @@ reentry:
                     gen->traps.push_back({static_cast<uint32_t>(th.traps[t].target - proto->code.data()),
                                           th.traps[t].errorSlot - f->base, th.traps[t].top - f->base});
                 gen->state = GeneratorObject::Suspended;
+                // The registers were moved out, so only the frame itself goes.
                 int32_t fnIndex = f->base - 1;
-                popFrame(th);
-                th.stack[fnIndex] = std::move(result);
-                return;
+                if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
+                if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
+                th.frames.pop_back();
+                th.stack[fnIndex].setNull();
+                finishResume(th, std::move(result), true);
+                goto reentry;
             }
             case OP_RESUME: {
                 const Value& g = base[argB(i)];
                 if (g.type != Type::Generator)
                     raise(std::string("trying to resume a '") + typeName(g.type) + "',only genenerator can be resumed");
-                Value keep = g;
-                Value r = resumeGenerator(th, static_cast<GeneratorObject*>(keep.o));
-                base[argA(i)] = std::move(r);
-                break;
+                enterGenerator(th, static_cast<GeneratorObject*>(g.o));
+                goto reentry;
             }
             case OP_FOREACH:
+                if (base[argA(i)].type == Type::Generator) {
+                    auto* g = static_cast<GeneratorObject*>(base[argA(i)].o);
+                    if (g->state == GeneratorObject::Dead) break;  // the loop ends
+                    enterGenerator(th, g);
+                    goto reentry;
+                }
                 if (foreachStep(th, base, i)) ++pc;
                 break;
             case OP_TYPEOF: {
@@ -823,9 +844,9 @@ reentry:
 
 }  // namespace
 
-void execute(Thread& th, uint32_t stopDepth, bool raiseError, uint32_t ownTraps) {
+void execute(Thread& th, uint32_t stopDepth, bool raiseError) {
     Vm& vm = *th.vm;
-    size_t trapEntry = th.traps.size() - ownTraps;
+    size_t trapEntry = th.traps.size();
     for (;;) {
         Value error;
         try {
@@ -838,17 +859,22 @@ void execute(Thread& th, uint32_t stopDepth, bool raiseError, uint32_t ownTraps)
         } catch (const std::length_error&) {
             error = makeString("out of memory");
         }
-        // An inline metamethod frame above the innermost trap turns the error into its caller's.
-        // (Frames from the trap's depth up run above the trap's frame; the caller of an inline frame
-        // runs in this loop too, so the lowest candidate sits above stopDepth.)
+        // An inline metamethod frame above the innermost trap turns the error into its caller's; a
+        // generator's frame there ends (the generator dies), so the error is its resumer's, which reports
+        // and traps see without the generator's frame. (Frames from the trap's depth up run above the
+        // trap's frame; the caller of an inline frame runs in this loop too, so the lowest candidate sits
+        // above stopDepth.)
         auto lowestCandidate = [&] {
             return std::max<size_t>(stopDepth + 1, th.traps.size() > trapEntry ? th.traps.back().frameDepth : 0);
         };
         for (size_t k = th.frames.size(); k > lowestCandidate();) {
             --k;
-            if (!(th.frames[k].flags & kFrameGuarded)) continue;
-            unwindTo(th, k);
-            error = failedOperationError(th, th.frames.back());
+            if (th.frames[k].generator) {
+                unwindTo(th, k);
+            } else if (th.frames[k].flags & kFrameGuarded) {
+                unwindTo(th, k);
+                error = failedOperationError(th, th.frames.back());
+            }
         }
         if (th.traps.size() > trapEntry) {
             Trap t = th.traps.back();
