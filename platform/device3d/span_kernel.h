@@ -320,6 +320,10 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
     const TextureSampler<L, Mode> sampler(c);
     ColorRamp<L> color(g);
     const Int alphaReference = L::splat(c.alphaReference);
+    // Screen pictures give every vertex the same rhw: then every pixel's rhw is that value exactly
+    // (the plane adds only zeros to it), and one division serves the whole batch.
+    const bool constantW = g.surface.perX[1] == 0.0f && g.surface.perY[1] == 0.0f && g.surface.atOrigin[1] != 0.0f;
+    const Float batchW = L::splat(1.0f / g.surface.atOrigin[1]);
 
     for (const Span* span = spans; span != spans + count; ++span) {
         const float dx = static_cast<float>(span->xBegin) - g.originX;
@@ -344,7 +348,8 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
             if constexpr (Mode == TextureMode::None) {
                 source = L::wordsToBytes(color.low(), color.high());
             } else {
-                const Float w = L::div(L::splat(1.0f), attributes.rhw());
+                Float w = batchW;
+                if (!constantW) w = L::div(L::splat(1.0f), attributes.rhw());
                 source =
                     modulate<L>(sampler.sample(L::mul(attributes.uOverW(), w), L::mul(attributes.vOverW(), w)), color);
             }

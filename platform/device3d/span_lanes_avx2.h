@@ -97,8 +97,24 @@ struct Avx2Lanes {
         _mm256_maskstore_epi32(static_cast<int*>(p), firstLanes(count), v);
     }
 
-    static Int gather(const uint32_t* base, Int index) {
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+    // Eight scalar loads rather than vpgatherdd: on processors with the gather data sampling fix the
+    // gather instruction is microcoded and takes about three times as long. The indices leave the
+    // register two at a time.
+    [[gnu::always_inline]] static Int gather(const uint32_t* base, Int index) {
+        const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+        const uint64_t pair0 = _mm_cvtsi128_si64(low), pair1 = _mm_extract_epi64(low, 1);
+        const uint64_t pair2 = _mm_cvtsi128_si64(high), pair3 = _mm_extract_epi64(high, 1);
+        auto texel = [&](uint64_t pair, int half) {
+            return static_cast<int32_t>(base[static_cast<uint32_t>(pair >> (32 * half))]);
+        };
+        __m128i a = _mm_cvtsi32_si128(texel(pair0, 0)), b = _mm_cvtsi32_si128(texel(pair2, 0));
+        a = _mm_insert_epi32(a, texel(pair0, 1), 1);
+        b = _mm_insert_epi32(b, texel(pair2, 1), 1);
+        a = _mm_insert_epi32(a, texel(pair1, 0), 2);
+        b = _mm_insert_epi32(b, texel(pair3, 0), 2);
+        a = _mm_insert_epi32(a, texel(pair1, 1), 3);
+        b = _mm_insert_epi32(b, texel(pair3, 1), 3);
+        return _mm256_set_m128i(b, a);
     }
 };
 
