@@ -31,17 +31,6 @@ void unwindTo(Thread& th, size_t depth) {
     }
 }
 
-void checkStack(Thread& th, int32_t needTop) {
-    if (needTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity()) raise("stack overflow");
-    if (needTop > th.highWater) th.highWater = needTop;
-}
-
-void checkNativeNesting(Thread& th) {
-    char here;
-    const char* base = th.vm->cStackBase;
-    if (th.nativeDepth >= kMaxNativeDepth || (base && base - &here > kMaxNativeStackBytes)) raise("stack overflow");
-}
-
 void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t nargs) {
     int32_t base = fnIndex + 1;
     if (nc->paramsCheck > 0 ? nargs != nc->paramsCheck : (nc->paramsCheck < 0 && nargs < -nc->paramsCheck))

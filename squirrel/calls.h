@@ -15,10 +15,18 @@ constexpr std::ptrdiff_t kMaxNativeStackBytes = 3 << 20;  // of the C++ stack, f
 void clearRange(Thread& thread, int32_t from, int32_t to);
 void popFrame(Thread& thread);
 void unwindTo(Thread& thread, size_t depth);
-void checkStack(Thread& thread, int32_t needTop);
+// Raises "stack overflow" unless registers up to `needTop` and one more frame fit.
+inline void checkStack(Thread& th, int32_t needTop) {
+    if (needTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity()) raise("stack overflow");
+    if (needTop > th.highWater) th.highWater = needTop;
+}
 // Raises "stack overflow" when natives and scripts calling each other nest too deeply, counted both
 // in entries and in bytes of the C++ stack (frames are much larger in unoptimised sanitizer builds).
-void checkNativeNesting(Thread& thread);
+inline void checkNativeNesting(Thread& th) {
+    char here;
+    const char* base = th.vm->cStackBase;
+    if (th.nativeDepth >= kMaxNativeDepth || (base && base - &here > kMaxNativeStackBytes)) raise("stack overflow");
+}
 // Calls the native function `nc` at stack index fnIndex with nargs arguments (`this` first) after it;
 // the result replaces the function.
 void callNative(Thread& thread, NativeClosureObject* nc, int32_t fnIndex, int32_t nargs);

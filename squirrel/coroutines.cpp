@@ -24,7 +24,8 @@ void enterGenerator(Thread& th, GeneratorObject* gen) {
     f.flags = kFrameInline;
     f.generator = gen;
     f.trapBase = static_cast<uint32_t>(th.traps.size());
-    for (int32_t k = 0; k < p->maxRegs; ++k) th.stack[f.base + k] = std::move(gen->registers[static_cast<size_t>(k)]);
+    // Registers above the running frame's hold no references, and the saved ones are moved back out.
+    moveToUnreferenced(th.stack + f.base, gen->registers.data(), p->maxRegs);
     if (p->varargs) {
         f.varargBase = static_cast<int32_t>(th.varargs.size());
         f.varargCount = static_cast<int32_t>(gen->varargs.size());

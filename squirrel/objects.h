@@ -47,7 +47,8 @@ struct TableObject : Object {
     TableObject() : Object(Type::Table) {}
     ~TableObject() override;
 
-    Value* find(const Value& key);  // the slot's value, or nullptr
+    // The slot's value, or nullptr. (The string case is inline: it is the one the interpreter meets most.)
+    Value* find(const Value& key) { return key.type == Type::String ? findString(asString(key)) : findOther(key); }
     // The fast path for interned-string keys: identity comparison only.
     Value* findString(const StringObject* key) {
         if (count == 0) return nullptr;
@@ -58,6 +59,7 @@ struct TableObject : Object {
             if (n.key.type == Type::Null && n.value.type != Type::Bool) return nullptr;
         }
     }
+    Value* findOther(const Value& key);                    // find() for keys that are not strings
     void set(const Value& key, const Value& value);        // creates or replaces
     void insertNew(const Value& key, const Value& value);  // `key` must be absent and not null
     bool remove(const Value& key);

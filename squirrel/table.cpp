@@ -40,8 +40,7 @@ TableObject::~TableObject() {
     delete[] nodes;
 }
 
-Value* TableObject::find(const Value& key) {
-    if (key.type == Type::String) return findString(asString(key));
+Value* TableObject::findOther(const Value& key) {
     if (count == 0 || key.isNull()) return nullptr;
     uint32_t mask = capacity - 1;
     uint32_t i = hashOf(key) & mask;

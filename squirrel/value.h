@@ -152,6 +152,16 @@ struct Value {
     }
 };
 
+// Moves n values to `to`, leaving nulls behind, where the destination slots hold no references (nulls
+// or scalars left behind): no reference count changes, nothing to release.
+inline void moveToUnreferenced(Value* to, Value* from, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+        to[k].type = from[k].type;
+        to[k].o = from[k].o;
+        from[k].type = Type::Null;
+    }
+}
+
 // The name `typeof` gives a value of this type.
 const char* typeName(Type type);
 

@@ -49,25 +49,28 @@ bool isInstanceDelegateName(Vm& vm, const Value& key) {
     return dd.type == Type::Table && static_cast<TableObject*>(dd.o)->find(key);
 }
 
+// The next step of a foreach loop over an array (state: the next index, null at first): false when
+// the loop is done. (Inlined into the interpreter loop, where arrays are the common case.)
+[[gnu::always_inline]] inline bool arrayStep(ArrayObject* a, Value& state, Value& key, Value& val) {
+    int32_t idx = state.isNull() ? 0 : state.i;
+    if (static_cast<size_t>(idx) >= a->items.size()) return false;
+    key.setInt(idx);
+    const Value& item = a->items[static_cast<size_t>(idx)];
+    if (item.type == Type::WeakRef)
+        val = static_cast<WeakRefObject*>(item.o)->get();
+    else
+        val = item;
+    state.setInt(idx + 1);
+    return true;
+}
+
+// The next step of a foreach loop over anything but an array or a generator (see OP_FOREACH).
 bool foreachStep(Thread& th, Value* base, uint32_t i) {
     Value& container = base[argA(i)];
     Value& state = base[argA(i) + 1];
     Value& key = base[argB(i)];
     Value& val = base[argC(i)];
     switch (container.type) {
-        case Type::Array: {
-            auto* a = static_cast<ArrayObject*>(container.o);
-            int32_t idx = state.isNull() ? 0 : state.i;
-            if (static_cast<size_t>(idx) >= a->items.size()) return false;
-            key.setInt(idx);
-            const Value& item = a->items[static_cast<size_t>(idx)];
-            if (item.type == Type::WeakRef)
-                val = static_cast<WeakRefObject*>(item.o)->get();
-            else
-                val = item;
-            state.setInt(idx + 1);
-            return true;
-        }
         case Type::Table: {
             auto* t = static_cast<TableObject*>(container.o);
             int32_t idx = t->next(state.isNull() ? 0 : static_cast<uint32_t>(state.i));
@@ -722,9 +725,9 @@ reentry:
                 if (!gen) raise("yield outside a generator");
                 Value result;
                 if (argB(i)) result = base[argA(i)];
+                // The saved registers were left null by the resume (or by the generator's creation).
                 gen->registers.resize(proto->maxRegs);
-                for (int32_t k = 0; k < proto->maxRegs; ++k)
-                    gen->registers[static_cast<size_t>(k)] = std::move(base[k]);
+                moveToUnreferenced(gen->registers.data(), base, proto->maxRegs);
                 if (f->varargCount) {
                     gen->varargs.assign(th.varargs.begin() + f->varargBase, th.varargs.end());
                 }
@@ -751,6 +754,12 @@ reentry:
                 goto reentry;
             }
             case OP_FOREACH:
+                if (base[argA(i)].type == Type::Array) {
+                    if (arrayStep(static_cast<ArrayObject*>(base[argA(i)].o), base[argA(i) + 1], base[argB(i)],
+                                  base[argC(i)]))
+                        ++pc;
+                    break;
+                }
                 if (base[argA(i)].type == Type::Generator) {
                     auto* g = static_cast<GeneratorObject*>(base[argA(i)].o);
                     if (g->state == GeneratorObject::Dead) break;  // the loop ends
