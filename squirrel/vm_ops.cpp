@@ -1,6 +1,7 @@
 // The semantics of indexing, slot creation and deletion, arithmetic, comparison, conversion to
 // text, cloning and metamethod lookup, shared by the interpreter loop and the libraries.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -54,16 +55,23 @@ void raise(std::string_view message) {
     throw ScriptError{makeString(message)};
 }
 
-std::string formatFloat(float f) {
+namespace {
+// printf's "%.<digits>g" of the float widened to double. std::to_chars is specified to write exactly
+// what printf writes (NaN and infinity included) and takes a fraction of printf's time.
+std::string generalText(float f, int digits) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
-    return buf;
+    const std::to_chars_result end =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::general, digits);
+    return std::string(buf, end.ptr);
+}
+}  // namespace
+
+std::string formatFloat(float f) {
+    return generalText(f, 6);
 }
 
 std::string formatFloatLong(float f) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14g", static_cast<double>(f));
-    return buf;
+    return generalText(f, 14);
 }
 
 std::string scalarText(const Value& v) {

@@ -4,8 +4,10 @@
 #include "squirrel/stdlib/format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "squirrel/stdlib/byte_classes.h"
 
@@ -20,6 +22,7 @@ struct Conversion {
     char spec[24];
     size_t specLength = 0;
     bool leftAlign = false;
+    bool otherFlags = false;  // any flag but '-'
     int width = 0;
     int precision = -1;
     char letter = 0;
@@ -37,6 +40,7 @@ FormatError parseConversion(std::string_view text, size_t& pos, Conversion& conv
         seen[flag] = true;
     }
     conversion.leftAlign = seen[0];
+    conversion.otherFlags = std::find(seen + 1, seen + kFlags.size(), true) != seen + kFlags.size();
     for (int digits = 0; pos < text.size() && isDigitByte(static_cast<uint8_t>(text[pos])); ++pos) {
         if (++digits > kMaxNumberDigits) return FormatError::kWidthTooLong;
         conversion.width = conversion.width * 10 + (text[pos] - '0');
@@ -70,10 +74,36 @@ void appendPadded(std::string& out, std::string_view text, const Conversion& con
     if (conversion.leftAlign) out.append(padding, ' ');
 }
 
-// Prints one number through C's printf. The longest output (a float near 3.4e38 with 99 decimals)
+// The conversions std::to_chars writes exactly as printf does, without printf's cost: no flag but
+// '-' (padding is added here), lower-case letters, and for integers no precision. False otherwise.
+template <typename Number>
+bool appendConverted(std::string& out, const Conversion& conversion, Number value) {
+    if (conversion.otherFlags) return false;
+    char buffer[256];
+    std::to_chars_result end{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        const int precision = conversion.precision >= 0 ? conversion.precision : 6;
+        const char letter = conversion.letter;
+        if (letter != 'f' && letter != 'e' && letter != 'g') return false;
+        const std::chars_format style = letter == 'f'   ? std::chars_format::fixed
+                                        : letter == 'e' ? std::chars_format::scientific
+                                                        : std::chars_format::general;
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, style, precision);
+    } else {
+        const int base = conversion.letter == 'x' ? 16 : conversion.letter == 'o' ? 8 : 10;
+        if (conversion.precision >= 0 || conversion.letter == 'c' || conversion.letter == 'X') return false;
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, base);
+    }
+    if (end.ec != std::errc{}) return false;
+    appendPadded(out, std::string_view(buffer, end.ptr), conversion);
+    return true;
+}
+
+// Prints one number as C's printf does. The longest output (a float near 3.4e38 with 99 decimals)
 // stays far below the buffer; snprintf would cut it rather than overflow anyway.
 template <typename Number>
 void appendPrinted(std::string& out, const Conversion& conversion, Number value) {
+    if (appendConverted(out, conversion, value)) return;
     char buffer[256];
     const int length = std::snprintf(buffer, sizeof buffer, conversion.spec, value);
     if (length > 0) out.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
