@@ -25,8 +25,10 @@ namespace {
     return forWrite ? nullptr : &m.value;
 }
 
-// Comparison `kind` (a CompareKind) between two integers.
-inline bool compareIntegers(uint32_t kind, int32_t x, int32_t y) {
+// Comparison `kind` (a CompareKind) between two integers, or two floats (where NaN, as in compare(),
+// is neither less, greater nor equal).
+template <typename Number>
+inline bool compareNumbers(uint32_t kind, Number x, Number y) {
     switch (kind) {
         case kCmpLt:
             return x < y;
@@ -562,12 +564,12 @@ reentry:
                 if (opOf(i) == OP_JCMPI) {
                     int32_t imm = static_cast<int8_t>(argB(i));
                     if (a.type == Type::Integer) {
-                        if (compareIntegers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                        if (compareNumbers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
                         break;
                     }
                     immediate.setInt(imm);
                 } else if (a.type == Type::Integer && base[argB(i)].type == Type::Integer) {
-                    if (compareIntegers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                    if (compareNumbers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
                     break;
                 }
                 const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
@@ -575,6 +577,8 @@ reentry:
                 uint32_t kind = argC(i) & 7;
                 if (kind >= kCmpEq) {
                     holds = equals(a, b) == (kind == kCmpEq);
+                } else if (a.isNumber() && b.isNumber()) {
+                    holds = compareNumbers(kind, a.toFloat(), b.toFloat());
                 } else {
                     int32_t r = compare(th, a, b);
                     switch (kind) {
