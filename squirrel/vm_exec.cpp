@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "squirrel/calls.h"
@@ -209,6 +210,29 @@ ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attribut
 // was suspended.
 void run(Thread& th, size_t stopDepth) {
     Vm& vm = *th.vm;
+    // Where each opcode's handler starts, in OpCode order. The loop jumps through this table rather than
+    // through the switch's own, so that the compiler can end every handler with its own copy of that
+    // indirect jump instead of all returning to one shared dispatch (see CMakeLists.txt); the switch
+    // only gives the handlers their structure (`break` ends one).
+    static const void* const handlers[] = {
+        &&handle_OP_LOADK,      &&handle_OP_LOADINT,  &&handle_OP_LOADNULL, &&handle_OP_LOADBOOL,  &&handle_OP_MOVE,
+        &&handle_OP_GETOUTER,   &&handle_OP_GETENV,   &&handle_OP_SETENV,   &&handle_OP_GETROOT,   &&handle_OP_ROOT,
+        &&handle_OP_NEWTABLE,   &&handle_OP_NEWARRAY, &&handle_OP_APPEND,   &&handle_OP_GET,       &&handle_OP_GETK,
+        &&handle_OP_SET,        &&handle_OP_NEWSLOT,  &&handle_OP_DELETE,   &&handle_OP_ADD,       &&handle_OP_SUB,
+        &&handle_OP_MUL,        &&handle_OP_DIV,      &&handle_OP_MOD,      &&handle_OP_ADDK,      &&handle_OP_SUBK,
+        &&handle_OP_MULK,       &&handle_OP_DIVK,     &&handle_OP_MODK,     &&handle_OP_ADDI,      &&handle_OP_BITAND,
+        &&handle_OP_BITOR,      &&handle_OP_BITXOR,   &&handle_OP_SHL,      &&handle_OP_SHR,       &&handle_OP_USHR,
+        &&handle_OP_BITANDK,    &&handle_OP_BITORK,   &&handle_OP_BITXORK,  &&handle_OP_SHLK,      &&handle_OP_SHRK,
+        &&handle_OP_USHRK,      &&handle_OP_UNM,      &&handle_OP_NOT,      &&handle_OP_BITNOT,    &&handle_OP_EQ,
+        &&handle_OP_NE,         &&handle_OP_LT,       &&handle_OP_LE,       &&handle_OP_GT,        &&handle_OP_GE,
+        &&handle_OP_JCMP,       &&handle_OP_JCMPI,    &&handle_OP_JMP,      &&handle_OP_JMPF,      &&handle_OP_JMPT,
+        &&handle_OP_CALL,       &&handle_OP_TAILCALL, &&handle_OP_PREPCALL, &&handle_OP_PREPCALLK, &&handle_OP_RETURN,
+        &&handle_OP_CLOSURE,    &&handle_OP_YIELD,    &&handle_OP_RESUME,   &&handle_OP_FOREACH,   &&handle_OP_TYPEOF,
+        &&handle_OP_INSTANCEOF, &&handle_OP_IN,       &&handle_OP_CLONE,    &&handle_OP_DELEGATE,  &&handle_OP_CLASS,
+        &&handle_OP_MEMBER,     &&handle_OP_THROW,    &&handle_OP_PUSHTRAP, &&handle_OP_POPTRAP,   &&handle_OP_VARGC,
+        &&handle_OP_VARGV,
+    };
+    static_assert(std::size(handlers) == OP_COUNT);
 reentry:
     Frame* f = &th.frames.back();
     ClosureObject* cl = f->closure;
@@ -221,26 +245,34 @@ reentry:
     for (;;) {
         const uint32_t i = *pc++;
         f->pc = pc;
+        goto* handlers[opOf(i)];
         switch (opOf(i)) {
             case OP_LOADK:
+            handle_OP_LOADK:
                 base[argA(i)] = K[argBx(i)];
                 break;
             case OP_LOADINT:
+            handle_OP_LOADINT:
                 base[argA(i)].setInt(argSBx(i));
                 break;
             case OP_LOADNULL:
+            handle_OP_LOADNULL:
                 for (uint32_t r = argA(i); r <= argA(i) + argB(i); ++r) base[r].setNull();
                 break;
             case OP_LOADBOOL:
+            handle_OP_LOADBOOL:
                 base[argA(i)] = Value::boolean(argB(i) != 0);
                 break;
             case OP_MOVE:
+            handle_OP_MOVE:
                 base[argA(i)] = base[argB(i)];
                 break;
             case OP_GETOUTER:
+            handle_OP_GETOUTER:
                 base[argA(i)] = cl->outers[argB(i)];
                 break;
-            case OP_GETENV: {
+            case OP_GETENV:
+            handle_OP_GETENV : {
                 const Value& key = K[argBx(i)];
                 Value* v = nullptr;
                 if (base[0].type == Type::Table)
@@ -260,7 +292,8 @@ reentry:
                 base[argA(i)] = std::move(out);
                 break;
             }
-            case OP_SETENV: {
+            case OP_SETENV:
+            handle_OP_SETENV : {
                 const Value& key = K[argBx(i)];
                 Value* v = nullptr;
                 if (base[0].type == Type::Table)
@@ -277,7 +310,8 @@ reentry:
                 setValue(th, self, key, base[argA(i)]);
                 break;
             }
-            case OP_GETROOT: {
+            case OP_GETROOT:
+            handle_OP_GETROOT : {
                 if (vm.rootTable.type == Type::Table) {
                     Value* v = static_cast<TableObject*>(vm.rootTable.o)->find(K[argBx(i)]);
                     if (v && v->type != Type::WeakRef) {
@@ -291,24 +325,30 @@ reentry:
                 break;
             }
             case OP_ROOT:
+            handle_OP_ROOT:
                 base[argA(i)] = vm.rootTable;
                 break;
             case OP_NEWTABLE:
+            handle_OP_NEWTABLE:
                 base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
                 break;
-            case OP_NEWARRAY: {
+            case OP_NEWARRAY:
+            handle_OP_NEWARRAY : {
                 ArrayObject* a = newArray();
                 a->items.reserve(argB(i));
                 base[argA(i)] = Value(static_cast<Object*>(a));
                 break;
             }
             case OP_APPEND:
+            handle_OP_APPEND:
                 // Compiled code appends only to its own new array; a loaded bytecode file may not.
                 if (base[argA(i)].type != Type::Array) raise("append to a non-array");
                 static_cast<ArrayObject*>(base[argA(i)].o)->items.push_back(base[argB(i)]);
                 break;
             case OP_GET:
-            case OP_GETK: {
+            handle_OP_GET:
+            case OP_GETK:
+            handle_OP_GETK : {
                 const Value& obj = base[argB(i)];
                 const Value& key = opOf(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
                 if (obj.type == Type::Table) {
@@ -341,7 +381,8 @@ reentry:
                 base[argA(i)] = std::move(out);
                 break;
             }
-            case OP_SET: {
+            case OP_SET:
+            handle_OP_SET : {
                 const Value& obj = base[argA(i)];
                 const Value& key = base[argB(i)];
                 if (obj.type == Type::Table) {
@@ -370,7 +411,8 @@ reentry:
                 setValue(th, o, k, base[argC(i)]);
                 break;
             }
-            case OP_NEWSLOT: {
+            case OP_NEWSLOT:
+            handle_OP_NEWSLOT : {
                 const Value& obj = base[argA(i)];
                 const Value& key = base[argB(i)];
                 // A plain table (no delegate, so no _newslot) takes the slot directly.
@@ -386,7 +428,8 @@ reentry:
                 newSlot(th, o, base[argB(i)], base[argC(i)], false);
                 break;
             }
-            case OP_DELETE: {
+            case OP_DELETE:
+            handle_OP_DELETE : {
                 const Value& obj = base[argB(i)];
                 if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull()) {
                     auto* t = static_cast<TableObject*>(obj.o);
@@ -401,33 +444,37 @@ reentry:
                 base[argA(i)] = std::move(r);
                 break;
             }
-#define SQ_ARITH(OPC, OPCK, CH, MM, EXPR)                                                         \
-    case OPC:                                                                                     \
-    case OPCK: {                                                                                  \
-        const Value& b = base[argB(i)];                                                           \
-        const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];                            \
-        if (b.type == Type::Integer && c.type == Type::Integer) {                                 \
-            uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);              \
-            base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                     \
-        } else if (b.isNumber() && c.isNumber()) {                                                \
-            float x = b.toFloat(), y = c.toFloat();                                               \
-            base[argA(i)].setFloat(EXPR);                                                         \
-        } else if (enterArithMetamethod(th, b, c, MM, f->base + static_cast<int32_t>(argA(i)))) { \
-            goto reentry;                                                                         \
-        } else {                                                                                  \
-            Value r = arith(th, CH, b, c);                                                        \
-            base[argA(i)] = std::move(r);                                                         \
-        }                                                                                         \
-        break;                                                                                    \
-    }
+#define SQ_ARITH(OPC, OPCK, CH, MM, EXPR)                                                             \
+    case OPC:                                                                                         \
+        handle_##OPC : case OPCK : handle_##OPCK : {                                                  \
+            const Value& b = base[argB(i)];                                                           \
+            const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];                            \
+            if (b.type == Type::Integer && c.type == Type::Integer) {                                 \
+                uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);              \
+                base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                     \
+            } else if (b.isNumber() && c.isNumber()) {                                                \
+                float x = b.toFloat(), y = c.toFloat();                                               \
+                base[argA(i)].setFloat(EXPR);                                                         \
+            } else if (enterArithMetamethod(th, b, c, MM, f->base + static_cast<int32_t>(argA(i)))) { \
+                goto reentry;                                                                         \
+            } else {                                                                                  \
+                Value r = arith(th, CH, b, c);                                                        \
+                base[argA(i)] = std::move(r);                                                         \
+            }                                                                                         \
+            break;                                                                                    \
+        }
                 SQ_ARITH(OP_ADD, OP_ADDK, '+', Metamethod::Add, x + y)
                 SQ_ARITH(OP_SUB, OP_SUBK, '-', Metamethod::Sub, x - y)
                 SQ_ARITH(OP_MUL, OP_MULK, '*', Metamethod::Mul, x * y)
 #undef SQ_ARITH
             case OP_DIV:
+            handle_OP_DIV:
             case OP_DIVK:
+            handle_OP_DIVK:
             case OP_MOD:
-            case OP_MODK: {
+            handle_OP_MOD:
+            case OP_MODK:
+            handle_OP_MODK : {
                 const Value& b = base[argB(i)];
                 bool isK = opOf(i) == OP_DIVK || opOf(i) == OP_MODK;
                 bool isDiv = opOf(i) == OP_DIV || opOf(i) == OP_DIVK;
@@ -447,7 +494,8 @@ reentry:
                 base[argA(i)] = std::move(r);
                 break;
             }
-            case OP_ADDI: {
+            case OP_ADDI:
+            handle_OP_ADDI : {
                 const Value& b = base[argB(i)];
                 int32_t imm = static_cast<int8_t>(argC(i));
                 if (b.type == Type::Integer) {
@@ -461,17 +509,29 @@ reentry:
                 break;
             }
             case OP_BITAND:
+            handle_OP_BITAND:
             case OP_BITOR:
+            handle_OP_BITOR:
             case OP_BITXOR:
+            handle_OP_BITXOR:
             case OP_SHL:
+            handle_OP_SHL:
             case OP_SHR:
+            handle_OP_SHR:
             case OP_USHR:
+            handle_OP_USHR:
             case OP_BITANDK:
+            handle_OP_BITANDK:
             case OP_BITORK:
+            handle_OP_BITORK:
             case OP_BITXORK:
+            handle_OP_BITXORK:
             case OP_SHLK:
+            handle_OP_SHLK:
             case OP_SHRK:
-            case OP_USHRK: {
+            handle_OP_SHRK:
+            case OP_USHRK:
+            handle_OP_USHRK : {
                 static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
                 bool isK = opOf(i) >= OP_BITANDK;
                 const Value& b = base[argB(i)];
@@ -507,15 +567,18 @@ reentry:
                 base[argA(i)] = std::move(r);
                 break;
             }
-            case OP_UNM: {
+            case OP_UNM:
+            handle_OP_UNM : {
                 Value r = negate(th, base[argB(i)]);
                 base[argA(i)] = std::move(r);
                 break;
             }
             case OP_NOT:
+            handle_OP_NOT:
                 base[argA(i)] = Value::boolean(!truthy(base[argB(i)]));
                 break;
-            case OP_BITNOT: {
+            case OP_BITNOT:
+            handle_OP_BITNOT : {
                 const Value& b = base[argB(i)];
                 if (b.type != Type::Integer)
                     raise(std::string("attempt to perform a bitwise op on a ") + typeName(b.type));
@@ -523,15 +586,21 @@ reentry:
                 break;
             }
             case OP_EQ:
+            handle_OP_EQ:
                 base[argA(i)] = Value::boolean(equals(base[argB(i)], base[argC(i)]));
                 break;
             case OP_NE:
+            handle_OP_NE:
                 base[argA(i)] = Value::boolean(!equals(base[argB(i)], base[argC(i)]));
                 break;
             case OP_LT:
+            handle_OP_LT:
             case OP_LE:
+            handle_OP_LE:
             case OP_GT:
-            case OP_GE: {
+            handle_OP_GT:
+            case OP_GE:
+            handle_OP_GE : {
                 const Value& b = base[argB(i)];
                 const Value& c = base[argC(i)];
                 int32_t r;
@@ -558,7 +627,9 @@ reentry:
                 break;
             }
             case OP_JCMPI:
-            case OP_JCMP: {
+            handle_OP_JCMPI:
+            case OP_JCMP:
+            handle_OP_JCMP : {
                 const Value& a = base[argA(i)];
                 Value immediate;
                 if (opOf(i) == OP_JCMPI) {
@@ -600,20 +671,24 @@ reentry:
                 break;
             }
             case OP_JMP:
+            handle_OP_JMP:
                 if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                 pc += argSBx(i);
                 break;
             case OP_JMPF:
+            handle_OP_JMPF:
                 if (!truthy(base[argA(i)])) pc += argSBx(i);
                 break;
             case OP_JMPT:
+            handle_OP_JMPT:
                 if (truthy(base[argA(i)])) {
                     // Only do-while loops jump backwards here.
                     if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                     pc += argSBx(i);
                 }
                 break;
-            case OP_TAILCALL: {
+            case OP_TAILCALL:
+            handle_OP_TAILCALL : {
                 const Value& fn = base[argA(i)];
                 if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator && f->flags == 0 &&
                     !f->generator) {
@@ -632,7 +707,8 @@ reentry:
                 }
                 [[fallthrough]];
             }
-            case OP_CALL: {
+            case OP_CALL:
+            handle_OP_CALL : {
                 if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                 int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
                 const Value& fn = th.stack[fnIndex];
@@ -651,7 +727,9 @@ reentry:
                 break;
             }
             case OP_PREPCALL:
-            case OP_PREPCALLK: {
+            handle_OP_PREPCALL:
+            case OP_PREPCALLK:
+            handle_OP_PREPCALLK : {
                 Value obj = base[argB(i)];
                 const Value& key = opOf(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
                 Value fn;
@@ -680,7 +758,8 @@ reentry:
                 base[argA(i)] = std::move(fn);
                 break;
             }
-            case OP_RETURN: {
+            case OP_RETURN:
+            handle_OP_RETURN : {
                 // The frame's registers are dropped next, so the result is moved out of them.
                 Value result;
                 if (f->flags & kFrameReturnThis)
@@ -712,7 +791,8 @@ reentry:
                 if (th.frames.size() <= stopDepth) return;
                 goto reentry;
             }
-            case OP_CLOSURE: {
+            case OP_CLOSURE:
+            handle_OP_CLOSURE : {
                 auto* p = static_cast<FuncProto*>(proto->protos[argBx(i)].o);
                 ClosureObject* c = newClosure(p);
                 Value cv(static_cast<Object*>(c));
@@ -724,7 +804,8 @@ reentry:
                 base[argA(i)] = std::move(cv);
                 break;
             }
-            case OP_YIELD: {
+            case OP_YIELD:
+            handle_OP_YIELD : {
                 GeneratorObject* gen = f->generator;
                 if (!gen) raise("yield outside a generator");
                 Value result;
@@ -750,7 +831,8 @@ reentry:
                 finishResume(th, std::move(result), true);
                 goto reentry;
             }
-            case OP_RESUME: {
+            case OP_RESUME:
+            handle_OP_RESUME : {
                 const Value& g = base[argB(i)];
                 if (g.type != Type::Generator)
                     raise(std::string("trying to resume a '") + typeName(g.type) + "',only genenerator can be resumed");
@@ -758,6 +840,7 @@ reentry:
                 goto reentry;
             }
             case OP_FOREACH:
+            handle_OP_FOREACH:
                 if (base[argA(i)].type == Type::Array) {
                     if (arrayStep(static_cast<ArrayObject*>(base[argA(i)].o), base[argA(i) + 1], base[argB(i)],
                                   base[argC(i)]))
@@ -772,12 +855,14 @@ reentry:
                 }
                 if (foreachStep(th, base, i)) ++pc;
                 break;
-            case OP_TYPEOF: {
+            case OP_TYPEOF:
+            handle_OP_TYPEOF : {
                 Value r = typeOf(th, base[argB(i)]);
                 base[argA(i)] = std::move(r);
                 break;
             }
-            case OP_INSTANCEOF: {
+            case OP_INSTANCEOF:
+            handle_OP_INSTANCEOF : {
                 const Value& b = base[argB(i)];
                 const Value& c = base[argC(i)];
                 if (c.type != Type::Class || b.type != Type::Instance)
@@ -787,6 +872,7 @@ reentry:
                 break;
             }
             case OP_IN:
+            handle_OP_IN:
                 if (base[argC(i)].type == Type::Table &&
                     static_cast<TableObject*>(base[argC(i)].o)->delegate.isNull()) {
                     base[argA(i)].setBool(static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) != nullptr);
@@ -794,25 +880,29 @@ reentry:
                 }
                 base[argA(i)].setBool(hasKey(th, base[argC(i)], base[argB(i)]));
                 break;
-            case OP_CLONE: {
+            case OP_CLONE:
+            handle_OP_CLONE : {
                 Value r = cloneValue(th, base[argB(i)]);
                 base[argA(i)] = std::move(r);
                 break;
             }
-            case OP_DELEGATE: {
+            case OP_DELEGATE:
+            handle_OP_DELEGATE : {
                 Value obj = base[argC(i)];
                 setDelegate(th, obj, base[argB(i)]);
                 base[argA(i)] = std::move(obj);
                 break;
             }
-            case OP_CLASS: {
+            case OP_CLASS:
+            handle_OP_CLASS : {
                 const Value* b = argB(i) == kNoReg ? nullptr : &base[argB(i)];
                 const Value* a = argC(i) == kNoReg ? nullptr : &base[argC(i)];
                 ClassObject* c = makeClass(th, b, a);
                 base[argA(i)] = Value(static_cast<Object*>(c));
                 break;
             }
-            case OP_MEMBER: {
+            case OP_MEMBER:
+            handle_OP_MEMBER : {
                 Value cls = base[argA(i)];
                 // As for OP_APPEND: only a loaded bytecode file can name something else here.
                 if (cls.type != Type::Class) raise("member of a non-class");
@@ -828,18 +918,23 @@ reentry:
                 break;
             }
             case OP_THROW:
+            handle_OP_THROW:
                 raise(base[argA(i)]);
             case OP_PUSHTRAP:
+            handle_OP_PUSHTRAP:
                 th.traps.push_back({static_cast<uint32_t>(th.frames.size()), pc + argSBx(i),
                                     f->base + static_cast<int32_t>(argA(i)), f->top});
                 break;
             case OP_POPTRAP:
+            handle_OP_POPTRAP:
                 th.traps.pop_back();
                 break;
             case OP_VARGC:
+            handle_OP_VARGC:
                 base[argA(i)] = Value(f->varargCount);
                 break;
-            case OP_VARGV: {
+            case OP_VARGV:
+            handle_OP_VARGV : {
                 if (!proto->varargs) raise("the function doesn't have var args");
                 const Value& idx = base[argB(i)];
                 if (!idx.isNumber()) raise("indexing 'vargv' with " + std::string(typeName(idx.type)));
