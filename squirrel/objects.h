@@ -22,6 +22,10 @@ struct StringObject : Object {
     // which spares the hash lookup while the same name keeps meeting classes of one hierarchy.
     uint32_t memberHint = 0;
     StringObject* internNext = nullptr;  // chain in the intern table
+    // The serial of an instantiated class known to have no member of this name (0: none). Such a class
+    // never changes, and serials are never reused, so the answer stays true; it spares the hash lookup
+    // for names that go to `_get` / `_set` again and again.
+    uint64_t missingFrom = 0;
     StringObject() : Object(Type::String) {}
     const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
     char* chars() { return reinterpret_cast<char*>(this + 1); }
@@ -152,17 +156,27 @@ struct ClassObject : Object {
     Value attributes;
     Value constructor;
     bool instantiated = false;
-    uint32_t nativeRecordSize = 0;  // bytes of native record in each instance (embedding)
+    const uint64_t serial = nextSerial();  // unique for the process's lifetime (see StringObject::missingFrom)
+    uint32_t nativeRecordSize = 0;         // bytes of native record in each instance (embedding)
     void (*nativeRecordRelease)(void*) = nullptr;
     ClassObject();
     int32_t indexOf(const Value& key) {  // -1 when absent
-        if (key.type == Type::String) {
-            uint32_t hint = asString(key)->memberHint;
-            if (hint < memberNames.size() && memberNames[hint] == key.o) return static_cast<int32_t>(hint);
-        }
-        return lookUpIndex(key);
+        if (key.type != Type::String) return lookUpIndex(key);
+        StringObject* name = asString(key);
+        uint32_t hint = name->memberHint;
+        if (hint < memberNames.size() && memberNames[hint] == key.o) return static_cast<int32_t>(hint);
+        if (name->missingFrom == serial) return -1;
+        int32_t idx = lookUpIndex(key);
+        if (idx < 0 && instantiated) name->missingFrom = serial;
+        return idx;
     }
-    int32_t lookUpIndex(const Value& key);  // indexOf without the name's hint
+    int32_t lookUpIndex(const Value& key);  // indexOf without the name's hints
+
+private:
+    static uint64_t nextSerial() {
+        static uint64_t last = 0;
+        return ++last;
+    }
 };
 
 struct InstanceObject : Object {

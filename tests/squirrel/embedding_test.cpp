@@ -204,6 +204,28 @@ TEST_F(SquirrelTest, AMemberNameSharedByUnrelatedClassesFindsEachClasssOwnSlot) 
     EXPECT_EQ(printed, "afa;bsb;--;afa;a!;b!;-;a!;");
 }
 
+TEST_F(SquirrelTest, ANameMissingFromAnInstantiatedClassIsFoundInOtherClasses) {
+    // A name found missing from an instantiated class is remembered as missing from that class only.
+    ASSERT_TRUE(vm.runBuffer(R"(
+        class A { function _get(k) { return "get:" + k; } }
+        local a = A();
+        print(a.v + ";");
+        class B { v = "bv"; }
+        print(B().v + ";" + a.v + ";");
+        class C { w = 1; }
+        print(("v" in C) + ";");
+        C.v <- "cv";
+        print(C().v + ";");
+        for (local k = 0; k < 4; k++) {
+            local X = k % 2 ? class { v = "x" + k; } : class { function _get(n) { return "miss"; } };
+            print(X().v + ";");
+        }
+    )",
+                             "missing.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "get:v;bv;get:v;false;cv;miss;x1;miss;x3;");
+}
+
 TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
     vm.registerFunction(
         "twice",
