@@ -5,10 +5,6 @@
 
 namespace squirrel {
 
-void clearRange(Thread& th, int32_t from, int32_t to) {
-    for (int32_t k = from; k < to; ++k) th.stack[k].setNull();
-}
-
 void popFrame(Thread& th) {
     Frame& f = th.frames.back();
     clearRange(th, f.base, f.top);

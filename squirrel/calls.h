@@ -12,7 +12,15 @@ constexpr int32_t kMaxNativeDepth = 220;  // nested native-to-script entries bef
 constexpr int32_t kStackMargin = 8;
 constexpr std::ptrdiff_t kMaxNativeStackBytes = 3 << 20;  // of the C++ stack, from the embedding entry
 
-void clearRange(Thread& thread, int32_t from, int32_t to);
+// Drops the references held in the stack slots [from, end). Scalars left behind hold nothing:
+// registers above the running frame's may hold stale scalars, never references.
+inline void dropReferences(Value* from, Value* end) {
+    for (Value* r = from; r < end; ++r)
+        if (r->isObject()) r->setNull();
+}
+inline void clearRange(Thread& th, int32_t from, int32_t to) {
+    dropReferences(th.stack + from, th.stack + to);
+}
 void popFrame(Thread& thread);
 void unwindTo(Thread& thread, size_t depth);
 // Raises "stack overflow" unless registers up to `needTop` and one more frame fit.

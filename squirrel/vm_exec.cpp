@@ -772,9 +772,7 @@ reentry:
                 uint8_t flags = f->flags;
                 int32_t resultSlot = f->resultSlot;
                 if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
-                    // Scalars left behind hold nothing; only references need releasing.
-                    for (Value *r = base, *end = th.stack + f->top; r < end; ++r)
-                        if (r->isObject()) r->setNull();
+                    dropReferences(base, th.stack + f->top);
                     th.frames.pop_back();
                 } else {
                     popFrame(th);
