@@ -7,7 +7,7 @@ set -u
 sq=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 benchDir=${2:-$here/../../../shared/squirrel/bench}
-shift 2 2>/dev/null
+shift $(($# < 2 ? $# : 2))  # SQ and BENCH_DIR; the names follow
 if [ ! -d "$benchDir" ]; then
     echo "SKIP: benchmark folder $benchDir is not present"
     exit 0
