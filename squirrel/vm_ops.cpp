@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "squirrel/vm.h"
 
@@ -502,15 +503,35 @@ Value toStringValue(Thread& th, const Value& v) {
 
 namespace {
 
+// The text of a concatenation operand: a string's own bytes, a scalar's text in `scalar` (not interned:
+// only the joined string is kept), anything else through toStringValue, held by `keep`.
+std::string_view operandText(Thread& th, const Value& v, std::string& scalar, Value& keep) {
+    if (v.type == Type::String) return asString(v)->view();
+    if (v.type == Type::Integer || v.type == Type::Float || v.type == Type::Bool) {
+        scalar = scalarText(v);
+        return scalar;
+    }
+    keep = toStringValue(th, v);
+    return asString(keep)->view();
+}
+
 Value concat(Thread& th, const Value& a, const Value& b) {
-    Value sa = toStringValue(th, a);
-    Value sb = toStringValue(th, b);
-    std::string_view va = asString(sa)->view(), vb = asString(sb)->view();
-    if (va.size() + vb.size() > kMaxStringLength) raise("out of memory");
-    std::string joined;
-    joined.reserve(va.size() + vb.size());
-    joined.append(va).append(vb);
-    return makeString(joined);
+    std::string scalarA, scalarB;
+    Value keepA, keepB;
+    std::string_view va = operandText(th, a, scalarA, keepA), vb = operandText(th, b, scalarB, keepB);
+    size_t length = va.size() + vb.size();
+    if (length > kMaxStringLength) raise("out of memory");
+    // Most joined strings are short: they are assembled on the stack, only longer ones on the heap.
+    char shortText[256];
+    std::string longText;
+    char* joined = shortText;
+    if (length > sizeof shortText) {
+        longText.resize(length);
+        joined = longText.data();
+    }
+    std::memcpy(joined, va.data(), va.size());
+    std::memcpy(joined + va.size(), vb.data(), vb.size());
+    return makeString(std::string_view(joined, length));
 }
 
 Metamethod arithMeta(char op) {
