@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <type_traits>
@@ -22,7 +23,8 @@ struct Conversion {
     char spec[24];
     size_t specLength = 0;
     bool leftAlign = false;
-    bool otherFlags = false;  // any flag but '-'
+    bool zeroPadded = false;       // '0' without '-', which overrides it
+    bool signOrAlternate = false;  // '+', ' ' or '#'
     int width = 0;
     int precision = -1;
     char letter = 0;
@@ -40,7 +42,8 @@ FormatError parseConversion(std::string_view text, size_t& pos, Conversion& conv
         seen[flag] = true;
     }
     conversion.leftAlign = seen[0];
-    conversion.otherFlags = std::find(seen + 1, seen + kFlags.size(), true) != seen + kFlags.size();
+    conversion.zeroPadded = seen[4] && !seen[0];
+    conversion.signOrAlternate = seen[1] || seen[2] || seen[3];
     for (int digits = 0; pos < text.size() && isDigitByte(static_cast<uint8_t>(text[pos])); ++pos) {
         if (++digits > kMaxNumberDigits) return FormatError::kWidthTooLong;
         conversion.width = conversion.width * 10 + (text[pos] - '0');
@@ -75,13 +78,15 @@ void appendPadded(std::string& out, std::string_view text, const Conversion& con
 }
 
 // The conversions std::to_chars writes exactly as printf does, without printf's cost: no flag but
-// '-' (padding is added here), lower-case letters, and for integers no precision. False otherwise.
+// '-' and '0' (padding is added here), lower-case letters, for integers no precision, and no
+// zero padding of an infinity or NaN (printf pads those with spaces). False otherwise.
 template <typename Number>
 bool appendConverted(std::string& out, const Conversion& conversion, Number value) {
-    if (conversion.otherFlags) return false;
+    if (conversion.signOrAlternate) return false;
     char buffer[256];
     std::to_chars_result end{};
     if constexpr (std::is_floating_point_v<Number>) {
+        if (conversion.zeroPadded && !std::isfinite(value)) return false;
         const int precision = conversion.precision >= 0 ? conversion.precision : 6;
         const char letter = conversion.letter;
         if (letter != 'f' && letter != 'e' && letter != 'g') return false;
@@ -95,7 +100,16 @@ bool appendConverted(std::string& out, const Conversion& conversion, Number valu
         end = std::to_chars(buffer, buffer + sizeof buffer, value, base);
     }
     if (end.ec != std::errc{}) return false;
-    appendPadded(out, std::string_view(buffer, end.ptr), conversion);
+    std::string_view text(buffer, end.ptr);
+    if (conversion.zeroPadded && text.size() < static_cast<size_t>(conversion.width)) {
+        // The zeros go between the sign and the digits.
+        const size_t sign = text.front() == '-' ? 1 : 0;
+        out.append(text.substr(0, sign));
+        out.append(static_cast<size_t>(conversion.width) - text.size(), '0');
+        out.append(text.substr(sign));
+        return true;
+    }
+    appendPadded(out, text, conversion);
     return true;
 }
 
