@@ -310,6 +310,25 @@ template <class L, BlendMode Blend>
     return L::bitAnd(result, L::splat(0x00FFFFFF));
 }
 
+// How many spans ahead of the one being shaded its lines are asked for: far enough for a level-2
+// miss to arrive meanwhile (a span takes about a hundred cycles), near enough to stay in the level-1
+// cache. Three to six measured alike.
+inline constexpr int kPrefetchSpans = 4;
+
+// Asks for the cache lines a span will read and write. Spans of one triangle lie a row apart, so
+// the hardware's own prefetchers do not foresee them, and a line missed in the level-2 cache costs
+// more than shading a group.
+template <bool DepthTest>
+[[gnu::always_inline]] inline void prefetchSpan(const DrawContext& c, const Span& span) {
+    const uint32_t* pixelRow = c.pixels + static_cast<ptrdiff_t>(span.y) * c.pitch;
+    const float* depthRow = c.depth + static_cast<ptrdiff_t>(span.y) * c.depthPitch;
+    for (int x = span.xBegin; x < span.xEnd + 15; x += 16) {
+        const int at = x < span.xEnd ? x : span.xEnd - 1;
+        __builtin_prefetch(pixelRow + at, 1);
+        if constexpr (DepthTest) __builtin_prefetch(depthRow + at, 1);
+    }
+}
+
 // AlphaTest is false when the draw call lets every alpha through, which spares the opaque spans
 // the test.
 template <class L, TextureMode Mode, bool DepthTest, BlendMode Blend, bool AlphaTest>
@@ -325,7 +344,9 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
     const bool constantW = g.surface.perX[1] == 0.0f && g.surface.perY[1] == 0.0f && g.surface.atOrigin[1] != 0.0f;
     const Float batchW = L::splat(1.0f / g.surface.atOrigin[1]);
 
+    for (int i = 0; i < kPrefetchSpans && i < count; ++i) prefetchSpan<DepthTest>(c, spans[i]);
     for (const Span* span = spans; span != spans + count; ++span) {
+        if (span + kPrefetchSpans < spans + count) prefetchSpan<DepthTest>(c, span[kPrefetchSpans]);
         const float dx = static_cast<float>(span->xBegin) - g.originX;
         const float dy = static_cast<float>(span->y) - g.originY;
         attributes.start(dx, dy);
