@@ -315,17 +315,19 @@ template <class L, BlendMode Blend>
 // cache. Three to six measured alike.
 inline constexpr int kPrefetchSpans = 4;
 
-// Asks for the cache lines a span will read and write. Spans of one triangle lie a row apart, so
-// the hardware's own prefetchers do not foresee them, and a line missed in the level-2 cache costs
-// more than shading a group.
+// Asks for the cache lines of a span's first and last pixels: all of them for the short spans of
+// small triangles, and the hardware's own prefetchers follow a long span from its start. Spans of
+// one triangle lie a row apart, which those prefetchers do not foresee, and a line missed in the
+// level-2 cache costs more than shading a group.
 template <bool DepthTest>
 [[gnu::always_inline]] inline void prefetchSpan(const DrawContext& c, const Span& span) {
     const uint32_t* pixelRow = c.pixels + static_cast<ptrdiff_t>(span.y) * c.pitch;
-    const float* depthRow = c.depth + static_cast<ptrdiff_t>(span.y) * c.depthPitch;
-    for (int x = span.xBegin; x < span.xEnd + 15; x += 16) {
-        const int at = x < span.xEnd ? x : span.xEnd - 1;
-        __builtin_prefetch(pixelRow + at, 1);
-        if constexpr (DepthTest) __builtin_prefetch(depthRow + at, 1);
+    __builtin_prefetch(pixelRow + span.xBegin, 1);
+    __builtin_prefetch(pixelRow + span.xEnd - 1, 1);
+    if constexpr (DepthTest) {
+        const float* depthRow = c.depth + static_cast<ptrdiff_t>(span.y) * c.depthPitch;
+        __builtin_prefetch(depthRow + span.xBegin, 1);
+        __builtin_prefetch(depthRow + span.xEnd - 1, 1);
     }
 }
 
@@ -354,16 +356,18 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
         uint32_t* pixelRow = c.pixels + static_cast<ptrdiff_t>(span->y) * c.pitch;
         float* depthRow = c.depth + static_cast<ptrdiff_t>(span->y) * c.depthPitch;
 
-        // Shades the group's lanes set in laneMask into pixels and depths; false when the depth
-        // test, or the alpha test before blending, leaves nothing to write. The depth test comes
-        // first, so a hidden group costs no texturing.
-        auto shadeGroup = [&](Int& pixels, Float& depths, Int laneMask) {
-            Int mask = laneMask;
+        // Shades the group of count pixels at x (count is L::kWidth but in a span's last group) and
+        // writes those the depth test, and the alpha test, let through. The depth test comes first,
+        // so a hidden group costs no texturing; only blending reads the pixels already there.
+        auto shadeGroup = [&](int x, int count) {
+            const bool full = count == L::kWidth;
+            Int mask = full ? L::splat(-1) : L::firstLanes(count);
             Float z;
             if constexpr (DepthTest) {
                 z = attributes.z();
-                mask = L::bitAnd(mask, L::lessOrEqual(z, depths));
-                if (L::none(mask)) return false;
+                const Int depths = full ? L::load(depthRow + x) : L::loadFirst(depthRow + x, count);
+                mask = L::bitAnd(mask, L::lessOrEqual(z, L::asFloat(depths)));
+                if (L::none(mask)) return;
             }
             Int source;
             if constexpr (Mode == TextureMode::None) {
@@ -378,34 +382,24 @@ void drawSpans(const DrawContext& c, const TriangleGradients& g, const Span* spa
                 mask = L::bitAnd(mask, L::greater(L::template shiftRight<24>(source), alphaReference));
                 // A group the alpha test empties (the clear border of a picture) skips its blending.
                 if constexpr (Blend != BlendMode::Replace) {
-                    if (L::none(mask)) return false;
+                    if (L::none(mask)) return;
                 }
             }
-            pixels = select<L>(mask, blendPixels<L, Blend>(c, source, pixels), pixels);
-            if constexpr (DepthTest) depths = L::asFloat(select<L>(mask, L::asInt(z), L::asInt(depths)));
-            return true;
+            Int destination = source;  // Replace does not look at it
+            if constexpr (Blend != BlendMode::Replace) {
+                destination = full ? L::load(pixelRow + x) : L::loadFirst(pixelRow + x, count);
+            }
+            L::storeSelected(pixelRow + x, blendPixels<L, Blend>(c, source, destination), mask, count);
+            if constexpr (DepthTest) L::storeSelected(depthRow + x, L::asInt(z), mask, count);
         };
 
         int x = span->xBegin;
         for (; x + L::kWidth <= span->xEnd; x += L::kWidth) {
-            Int pixels = L::load(pixelRow + x);
-            Float depths = DepthTest ? L::asFloat(L::load(depthRow + x)) : L::splat(0.0f);
-            if (shadeGroup(pixels, depths, L::splat(-1))) {
-                L::store(pixelRow + x, pixels);
-                if constexpr (DepthTest) L::store(depthRow + x, L::asInt(depths));
-            }
+            shadeGroup(x, L::kWidth);
             attributes.template advance<Mode == TextureMode::None ? 1 : 4>();
             color.advance();
         }
-        const int rest = span->xEnd - x;
-        if (rest > 0) {
-            Int pixels = L::loadFirst(pixelRow + x, rest);
-            Float depths = DepthTest ? L::asFloat(L::loadFirst(depthRow + x, rest)) : L::splat(0.0f);
-            if (shadeGroup(pixels, depths, L::firstLanes(rest))) {
-                L::storeFirst(pixelRow + x, pixels, rest);
-                if constexpr (DepthTest) L::storeFirst(depthRow + x, L::asInt(depths), rest);
-            }
-        }
+        if (x < span->xEnd) shadeGroup(x, span->xEnd - x);
     }
 }
 

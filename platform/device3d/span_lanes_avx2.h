@@ -88,13 +88,15 @@ struct Avx2Lanes {
     static Int load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
     static void store(void* p, Int i) { _mm256_storeu_si256(static_cast<__m256i*>(p), i); }
 
-    // The first count (1 … 7) 32-bit values at p, the other lanes 0; and the store of just those.
-    // Masked-off lanes are neither read nor written.
+    // The first count (1 … 7) 32-bit values at p, the other lanes 0; the lanes past count are not
+    // read.
     static Int loadFirst(const void* p, int count) {
         return _mm256_maskload_epi32(static_cast<const int*>(p), firstLanes(count));
     }
-    static void storeFirst(void* p, Int v, int count) {
-        _mm256_maskstore_epi32(static_cast<int*>(p), firstLanes(count), v);
+    // The lanes of v that mask selects (all of them lie within the group's first count lanes); the
+    // others are neither read nor written.
+    static void storeSelected(void* p, Int v, Int mask, int /*count*/) {
+        _mm256_maskstore_epi32(static_cast<int*>(p), mask, v);
     }
 
     // Eight scalar loads rather than vpgatherdd: on processors with the gather data sampling fix the
