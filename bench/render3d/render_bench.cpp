@@ -125,7 +125,8 @@ void drawDemoScene(benchmark::State& state) {
 void BM_DemoScene(benchmark::State& state) {
     drawDemoScene(state);
 }
-BENCHMARK(BM_DemoScene)->Unit(benchmark::kMillisecond);
+// Nine repetitions, so the report gives the median frame time (and the spread) without flags.
+BENCHMARK(BM_DemoScene)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 void BM_Sse2DemoScene(benchmark::State& state) {
     const SpanInstructionSet widest = spanInstructionSet();
@@ -133,6 +134,6 @@ void BM_Sse2DemoScene(benchmark::State& state) {
     drawDemoScene(state);
     useSpanInstructionSet(widest);
 }
-BENCHMARK(BM_Sse2DemoScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sse2DemoScene)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 }  // namespace
