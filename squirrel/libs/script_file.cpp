@@ -2,8 +2,7 @@
 
 #include "squirrel/libs/script_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "squirrel/compiler.h"
 #include "squirrel/libs/bytecode_reader.h"
@@ -24,15 +23,26 @@ Value closureOf(const Value& proto) {
     return result;
 }
 
+// The whole file; false when it cannot be opened or read to its end (a folder opens but cannot be read).
+bool readWholeFile(std::string_view path, std::string& bytes) {
+    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+    if (!file) return false;
+    char chunk[1 << 16];
+    size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+    const bool complete = !std::ferror(file);
+    std::fclose(file);
+    return complete;
+}
+
 }  // namespace
 
 bool loadScriptFile(Vm& vm, std::string_view path, bool raiseCompileError, Value& closure, std::string& error) {
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in) {
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
         error = "cannot open the file";
         return false;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return loadScript(vm, bytes, path, raiseCompileError, closure, error);
 }
 

@@ -71,6 +71,14 @@ TEST_F(ScriptFileTest, FailuresGiveTheTextsAHostShows) {
     EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "script/init.nut"));
     EXPECT_EQ(vm.lastError(), "cannot open the file");
 
+    // A folder opens like a file but cannot be read.
+    folder.write("script/init.nut", "");
+    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "script"));
+    EXPECT_EQ(vm.lastError(), "cannot open the file");
+    ASSERT_TRUE(vm.runBuffer("try { loadfile(\"script\"); } catch (e) { print(e); }", "console_buffer"));
+    EXPECT_EQ(printed, "cannot open the file");
+    printed.clear();
+
     folder.write("bad.nut", "local a = ;");
     EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "bad.nut"));
     EXPECT_EQ(vm.lastError(), "expression expected");
