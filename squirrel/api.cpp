@@ -86,6 +86,10 @@ bool VirtualMachine::suspended() const {
     return vm_->main().suspendRequested;
 }
 
+void VirtualMachine::enableDebugInfo(bool enable) {
+    vm_->debugInfo = enable;
+}
+
 int32_t VirtualMachine::collectGarbage() {
     return squirrel::collectGarbage(*vm_);
 }

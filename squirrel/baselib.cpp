@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "squirrel/compiler.h"
+#include "squirrel/debug_hook.h"
 #include "squirrel/vm.h"
 
 namespace squirrel {
@@ -45,7 +46,12 @@ Value baseSetErrorHandler(Thread& th, Value* args, int32_t) {
 }
 
 Value baseSetDebugHook(Thread& th, Value* args, int32_t) {
-    vmOf(th).debugHook = args[1];
+    setDebugHook(vmOf(th), args[1]);
+    return Value();
+}
+
+Value baseEnableDebugInfo(Thread& th, Value* args, int32_t) {
+    vmOf(th).debugInfo = !args[1].isNull();
     return Value();
 }
 
@@ -141,8 +147,8 @@ void registerBaseLibrary(Vm& vm) {
         {"print", basePrint, 2, nullptr},
         {"array", baseArray, -2, ".n"},
         {"seterrorhandler", baseSetErrorHandler, 2, nullptr},
-        {"setdebughook", baseSetDebugHook, 2, nullptr},
-        {"enabledebuginfo", baseDummy, 2, nullptr},
+        {"setdebughook", baseSetDebugHook, 2, ".c|o"},
+        {"enabledebuginfo", baseEnableDebugInfo, 2, nullptr},
         {"getroottable", baseGetRootTable, 1, nullptr},
         {"setroottable", baseSetRootTable, 2, nullptr},
         {"getconsttable", baseGetConstTable, 1, nullptr},

@@ -3,6 +3,8 @@
 
 #include "squirrel/calls.h"
 
+#include "squirrel/debug_hook.h"
+
 namespace squirrel {
 
 void popFrame(Thread& th) {
@@ -105,6 +107,10 @@ bool enterClosure(Thread& th, ClosureObject* cl, int32_t fnIndex, int32_t nargs,
     }
     th.frames.push_back(f);
     th.top = f.top;
+    if (th.vm->debugHookArmed) [[unlikely]] {
+        th.frames.back().flags |= kFrameHooked;
+        callDebugHook(th, 'c');
+    }
     return true;
 }
 
@@ -164,7 +170,9 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
 bool enterMetamethod(Thread& th, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
                      int32_t resultSlot, uint8_t flags) {
     int32_t fnIndex = th.top;
-    if (mm.type != Type::Closure || !pushPlainFrame(th, static_cast<ClosureObject*>(mm.o), fnIndex, arg2 ? 3 : 2))
+    // With the hook armed, the long way raises the call's events.
+    if (mm.type != Type::Closure || th.vm->debugHookArmed ||
+        !pushPlainFrame(th, static_cast<ClosureObject*>(mm.o), fnIndex, arg2 ? 3 : 2))
         return false;
     Frame& f = th.frames.back();
     f.flags = kFrameInline | flags;

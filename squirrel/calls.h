@@ -44,7 +44,7 @@ void callNative(Thread& thread, NativeClosureObject* nc, int32_t fnIndex, int32_
 bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
 // Pushes the frame of a plain script function (no defaults, varargs, generator or bound environment)
 // called with exactly its parameters, when there is room; false otherwise.
-inline bool pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
+[[gnu::always_inline]] inline bool pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
     FuncProto* p = callee->proto;
     int32_t newTop = fnIndex + 1 + p->maxRegs;
     if (nargs != p->nParams || p->varargs || p->generator || !callee->env.isNull() ||

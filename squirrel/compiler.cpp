@@ -38,13 +38,15 @@ struct FuncState {
     int32_t freeReg = 1;
     int32_t trapDepth = 0;
     int32_t line = 0;
+    int32_t markedLine = -1;  // the line of the last OP_LINE (with debug information)
     std::unordered_map<std::string, uint32_t> stringConsts;
     std::unordered_map<uint64_t, uint32_t> numberConsts;
 };
 
 class CodeGen {
 public:
-    CodeGen(Vm& vm, std::string_view sourceName) : vm_(vm), sourceName_(makeString(sourceName)) {}
+    CodeGen(Vm& vm, std::string_view sourceName)
+        : vm_(vm), sourceName_(makeString(sourceName)), debugInfo_(vm.debugInfo) {}
 
     Value compileMain(Node* chunk) {
         FuncState fs;
@@ -61,11 +63,26 @@ private:
     // --- emission ---
     size_t pc() const { return fs_->proto->code.size(); }
     size_t emit(uint32_t instr) {
+        // With debug information every new source line starts with OP_LINE, though never between an
+        // instruction and the jump it may skip.
+        if (debugInfo_ && fs_->line != fs_->markedLine && !skipsNextWord()) {
+            fs_->markedLine = fs_->line;
+            append(OP_LINE);
+        }
+        return append(instr);
+    }
+    size_t append(uint32_t instr) {
         FuncProto* p = fs_->proto;
         if (p->lines.empty() || p->lines.back().line != fs_->line)
             p->lines.push_back({static_cast<uint32_t>(pc()), fs_->line});
         p->code.push_back(instr);
         return p->code.size() - 1;
+    }
+    bool skipsNextWord() const {
+        const std::vector<uint32_t>& code = fs_->proto->code;
+        if (code.empty()) return false;
+        OpCode last = opOf(code.back());
+        return last == OP_JCMP || last == OP_JCMPI || last == OP_FOREACH;
     }
     size_t emitABC(OpCode op, int32_t a, int32_t b, int32_t c) {
         return emit(encodeABC(op, static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)));
@@ -1159,6 +1176,7 @@ private:
 
     Vm& vm_;
     Value sourceName_;
+    bool debugInfo_;
     FuncState* fs_ = nullptr;
 };
 

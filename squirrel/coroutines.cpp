@@ -2,6 +2,7 @@
 // suspending and waking up threads, each on its own stack.
 
 #include "squirrel/calls.h"
+#include "squirrel/debug_hook.h"
 
 namespace squirrel {
 
@@ -39,6 +40,10 @@ void enterGenerator(Thread& th, GeneratorObject* gen) {
     gen->traps.clear();
     gen->state = GeneratorObject::Running;
     ++th.nativeDepth;
+    if (th.vm->debugHookArmed) {
+        f.flags |= kFrameHooked;
+        if (gen->pc == 0) callDebugHook(th, 'c');  // its first resume is the generator's call
+    }
 }
 
 namespace {

@@ -85,6 +85,7 @@ enum OpCode : uint8_t {
     OP_POPTRAP,     //          drop the innermost trap
     OP_VARGC,       // A        R[A] = number of variable arguments
     OP_VARGV,       // A B      R[A] = vargv[R[B]]
+    OP_LINE,        //          a new source line begins: the debug hook's 'l' event, when a hook is set
     OP_COUNT
 };
 

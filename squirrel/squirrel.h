@@ -76,6 +76,9 @@ public:
     // True when the last run ended because the main script called suspend().
     bool suspended() const;
     const std::string& lastError() const;
+    // Whether code compiled from now on carries line information, so that a debug hook set by
+    // setdebughook() sees each new source line (as the script function enabledebuginfo() does).
+    void enableDebugInfo(bool enable);
     // Runs the cycle collector; returns how many objects it freed.
     int32_t collectGarbage();
     // One guarded entry for code outside this interface (the libraries' file loading): a script

@@ -32,6 +32,9 @@ constexpr uint8_t kFrameInline = 4;
 // An error escaping this (inline) frame becomes the error of the caller's failed operation, as a
 // failing `_get` means a missing member and a failing `_add` an arithmetic error.
 constexpr uint8_t kFrameGuarded = 8;
+// Pushed while the debug hook was armed: its return raises the hook's 'r' event (a call raises 'c' on
+// the slow path of calls, which an armed hook makes every call take).
+constexpr uint8_t kFrameHooked = 16;
 
 // The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
 // pushing a frame never moves the others and costs no allocation.

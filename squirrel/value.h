@@ -86,7 +86,7 @@ struct Value {
         if (oldType >= Type::String) release(old);
         return *this;
     }
-    Value& operator=(Value&& other) noexcept {
+    [[gnu::always_inline]] Value& operator=(Value&& other) noexcept {
         if (this != &other) {
             Type oldType = type;
             Object* old = o;

@@ -77,12 +77,10 @@ std::string callStackText(Thread& th) {
 }  // namespace
 
 int32_t FuncProto::lineAt(uint32_t pc) const {
-    int32_t line = lines.empty() ? 0 : lines.front().line;
-    for (const LineInfo& l : lines) {
-        if (l.pc > pc) break;
-        line = l.line;
-    }
-    return line;
+    if (lines.empty()) return 0;
+    auto after =
+        std::upper_bound(lines.begin(), lines.end(), pc, [](uint32_t at, const LineInfo& l) { return at < l.pc; });
+    return after == lines.begin() ? lines.front().line : std::prev(after)->line;
 }
 
 Vm::Vm(int32_t initialStackSize) {

@@ -49,7 +49,12 @@ struct Vm {
     Value registry;
     Value errorHandler;  // runtime errors; none until the host or a script installs one
     CompilerErrorHandler compilerErrorHandler = nullptr;
-    Value debugHook;
+    Value debugHook;              // see debug_hook.h
+    bool debugHookArmed = false;  // the interpreter raises hook events: a hook is set and not running
+    bool debugHookRunning = false;
+    // A step budget or an armed hook: OP_CALL leaves its fast path (one test for both).
+    bool callsWatched = false;
+    bool debugInfo = false;  // enabledebuginfo(): the compiler marks every new source line with OP_LINE
     Value defaultDelegates[static_cast<int>(Type::FuncProto) + 1];
     Value metaNames[static_cast<int>(Metamethod::Count)];
     Value mainThread;
@@ -66,6 +71,10 @@ struct Vm {
     explicit Vm(int32_t initialStackSize);
     ~Vm();
     Thread& main() { return *static_cast<Thread*>(mainThread.o); }
+    void limitSteps(int64_t budget) {
+        stepBudget = budget;
+        callsWatched = true;
+    }
     void print(std::string_view text) {
         if (printFn) printFn(text);
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "squirrel/calls.h"
+#include "squirrel/debug_hook.h"
 #include "squirrel/opcodes.h"
 
 namespace squirrel {
@@ -230,7 +231,7 @@ void run(Thread& th, size_t stopDepth) {
         &&handle_OP_CLOSURE,    &&handle_OP_YIELD,    &&handle_OP_RESUME,   &&handle_OP_FOREACH,   &&handle_OP_TYPEOF,
         &&handle_OP_INSTANCEOF, &&handle_OP_IN,       &&handle_OP_CLONE,    &&handle_OP_DELEGATE,  &&handle_OP_CLASS,
         &&handle_OP_MEMBER,     &&handle_OP_THROW,    &&handle_OP_PUSHTRAP, &&handle_OP_POPTRAP,   &&handle_OP_VARGC,
-        &&handle_OP_VARGV,
+        &&handle_OP_VARGV,      &&handle_OP_LINE,
     };
     static_assert(std::size(handlers) == OP_COUNT);
 reentry:
@@ -691,7 +692,7 @@ reentry:
             handle_OP_TAILCALL : {
                 const Value& fn = base[argA(i)];
                 if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator && f->flags == 0 &&
-                    !f->generator) {
+                    !f->generator && !vm.debugHookArmed) {
                     int32_t dst = f->base - 1;
                     int32_t src = f->base + static_cast<int32_t>(argA(i));
                     int32_t n = static_cast<int32_t>(argB(i));
@@ -709,12 +710,15 @@ reentry:
             }
             case OP_CALL:
             handle_OP_CALL : {
-                if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                 int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
                 const Value& fn = th.stack[fnIndex];
-                if (fn.type == Type::Closure &&
-                    pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex, static_cast<int32_t>(argB(i))))
+                if (vm.callsWatched) [[unlikely]] {
+                    if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                    // prepareCall() raises the hook's call event.
+                } else if (fn.type == Type::Closure && pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex,
+                                                                      static_cast<int32_t>(argB(i)))) {
                     goto reentry;
+                }
                 if (fn.type == Type::NativeClosure)
                     callNative(th, static_cast<NativeClosureObject*>(fn.o), fnIndex, static_cast<int32_t>(argB(i)));
                 else if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0))
@@ -760,16 +764,18 @@ reentry:
             }
             case OP_RETURN:
             handle_OP_RETURN : {
+                uint8_t flags = f->flags;
+                if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]]
+                    callDebugHook(th, 'r');
                 // The frame's registers are dropped next, so the result is moved out of them.
                 Value result;
-                if (f->flags & kFrameReturnThis)
+                if (flags & kFrameReturnThis)
                     result = std::move(base[0]);
                 else if (argB(i))
                     result = std::move(base[argA(i)]);
                 GeneratorObject* gen = f->generator;
                 if (gen) gen->state = GeneratorObject::Dead;
                 int32_t fnIndex = f->base - 1;
-                uint8_t flags = f->flags;
                 int32_t resultSlot = f->resultSlot;
                 if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
                     dropReferences(base, th.stack + f->top);
@@ -941,6 +947,10 @@ reentry:
                 base[argA(i)] = th.varargs[static_cast<size_t>(f->varargBase + k)];
                 break;
             }
+            case OP_LINE:
+            handle_OP_LINE:
+                if (vm.debugHookArmed) callDebugHook(th, 'l');
+                break;
             default:
                 // The compiler emits only the opcodes above; telling the optimiser so drops a range check.
                 __builtin_unreachable();

@@ -87,6 +87,7 @@ constexpr std::array<Shape, OP_COUNT> makeShapes() {
     s[OP_PUSHTRAP] = {kReg, kJump, kUnused, kPushTrap, true};
     s[OP_POPTRAP] = {kUnused, kUnused, kUnused, kPopTrap, false};
     abc(OP_VARGC, kReg, kUnused, kUnused);
+    abc(OP_LINE, kUnused, kUnused, kUnused);
     return s;
 }
 

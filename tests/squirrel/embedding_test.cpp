@@ -292,4 +292,14 @@ TEST_F(SquirrelTest, SuspendInTheMainScriptStopsQuietly) {
     EXPECT_EQ(printed, "a");
 }
 
+TEST_F(SquirrelTest, DebugInfoFromTheHostGivesTheHookLineEvents) {
+    ASSERT_TRUE(vm.runBuffer("setdebughook(function(e, s, l, n) { if (e == 'l') print(l + \";\"); });", "hook.nut"));
+    const char* source = "local a = 1;\nlocal b = a + 1;\n";
+    ASSERT_TRUE(vm.runBuffer(source, "plain.nut"));
+    EXPECT_EQ(printed, "");
+    vm.enableDebugInfo(true);
+    ASSERT_TRUE(vm.runBuffer(source, "lines.nut"));
+    EXPECT_EQ(printed, "1;2;");
+}
+
 }  // namespace

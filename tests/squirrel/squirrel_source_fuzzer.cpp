@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     squirrel::VirtualMachine machine;
     machine.setPrintFunction([](std::string_view) {});
-    machine.vm().stepBudget = 20000;
+    machine.vm().limitSteps(20000);
     machine.runBuffer(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.nut");
     return 0;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!squirrel::libs::isBytecode(bytes)) return 0;
     squirrel::VirtualMachine machine;
     machine.setPrintFunction([](std::string_view) {});
-    machine.vm().stepBudget = 20000;
+    machine.vm().limitSteps(20000);
     machine.runGuarded([&](squirrel::Vm& vm) {
         squirrel::Value closure;
         if (!squirrel::libs::loadScript(vm, bytes, "fuzz.cnut", false, closure, vm.lastError)) return false;

@@ -1,0 +1,20 @@
+// With debug information on, the hook sees every new source line ('l'), and every call ('c') and
+// return ('r') of a script function, in order; natives such as print() raise no events.
+function hook(event, source, line, name) {
+    ::print(event.tochar() + " " + source + ":" + line + " " + (name ? name : "(anonymous)") + "\n");
+}
+
+enabledebuginfo(1);
+local program = compilestring(@"local function twice(x) {
+    return x * 2;
+}
+local a = twice(3);
+local b = (function(v) { return v + 1; })(a);
+for (local i = 0; i < 2; i++)
+    a += i;
+print(a + b + ""\n"");", "traced.nut");
+enabledebuginfo(null);
+setdebughook(hook);
+program();
+setdebughook(null);
+print("done\n");
