@@ -135,12 +135,18 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
         case Type::Class: {
             auto* cls = static_cast<ClassObject*>(slot.o);
             Value inst(static_cast<Object*>(newInstance(cls)));
-            th.stack[fnIndex + 1] = inst;
             Value ctor = cls->constructor;
             if (ctor.type == Type::Closure) {
-                slot = ctor;
-                return enterClosure(th, static_cast<ClosureObject*>(ctor.o), fnIndex, nargs, flags | kFrameReturnThis);
+                th.stack[fnIndex + 1] = std::move(inst);
+                slot = std::move(ctor);
+                auto* cl = static_cast<ClosureObject*>(slot.o);
+                if (th.vm->debugHookArmed || !pushPlainFrame(th, cl, fnIndex, nargs))
+                    return enterClosure(th, cl, fnIndex, nargs, flags | kFrameReturnThis);
+                th.frames.back().flags = flags | kFrameReturnThis;
+                th.top = th.frames.back().top;
+                return true;
             }
+            th.stack[fnIndex + 1] = inst;
             if (ctor.type == Type::NativeClosure) {
                 slot = ctor;
                 callNative(th, static_cast<NativeClosureObject*>(ctor.o), fnIndex, nargs);
@@ -165,23 +171,6 @@ bool prepareCall(Thread& th, int32_t fnIndex, int32_t nargs, uint8_t flags) {
             break;
     }
     raise(std::string("attempt to call '") + typeName(slot.type) + "'");
-}
-
-bool enterMetamethod(Thread& th, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
-                     int32_t resultSlot, uint8_t flags) {
-    int32_t fnIndex = th.top;
-    // With the hook armed, the long way raises the call's events.
-    if (mm.type != Type::Closure || th.vm->debugHookArmed ||
-        !pushPlainFrame(th, static_cast<ClosureObject*>(mm.o), fnIndex, arg2 ? 3 : 2))
-        return false;
-    Frame& f = th.frames.back();
-    f.flags = kFrameInline | flags;
-    f.resultSlot = resultSlot;
-    th.stack[fnIndex] = mm;
-    th.stack[fnIndex + 1] = self;
-    th.stack[fnIndex + 2] = arg;
-    if (arg2) th.stack[fnIndex + 3] = *arg2;
-    return true;
 }
 
 Value callValue(Thread& th, const Value& fn, const Value* args, int32_t nargs, bool raiseError) {

@@ -63,8 +63,24 @@ bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
 // Pushes an inline frame (kFrameInline plus `flags`) running the metamethod `mm` on `self` with one or
 // two arguments above the running frame. Returns false, pushing nothing, unless `mm` is a plain script
 // function taking exactly those arguments and there is room; the caller then calls it the long way.
-bool enterMetamethod(Thread& thread, const Value& mm, const Value& self, const Value& arg, const Value* arg2,
-                     int32_t resultSlot, uint8_t flags);
+// (Inlined: metamethods of vector arithmetic run as often as the arithmetic itself.)
+[[gnu::always_inline]] inline bool enterMetamethod(Thread& th, const Value& mm, const Value& self, const Value& arg,
+                                                   const Value* arg2, int32_t resultSlot, uint8_t flags) {
+    int32_t fnIndex = th.top;
+    // With the hook armed, the long way raises the call's events.
+    if (mm.type != Type::Closure || th.vm->debugHookArmed ||
+        !pushPlainFrame(th, static_cast<ClosureObject*>(mm.o), fnIndex, arg2 ? 3 : 2))
+        return false;
+    Frame& f = th.frames.back();
+    f.flags = kFrameInline | flags;
+    f.resultSlot = resultSlot;
+    // The slots above the running frame hold no references.
+    copyToUnreferenced(th.stack[fnIndex], mm);
+    copyToUnreferenced(th.stack[fnIndex + 1], self);
+    copyToUnreferenced(th.stack[fnIndex + 2], arg);
+    if (arg2) copyToUnreferenced(th.stack[fnIndex + 3], *arg2);
+    return true;
+}
 
 // Pushes the frame of a suspended generator (kFrameInline, `generator` set) above the running frame,
 // whose OP_RESUME or OP_FOREACH resumes it: its next yield or its return ends the frame and hands the

@@ -62,7 +62,7 @@ void forEachChild(Object* o, F&& visit) {
         case Type::Instance: {
             auto* inst = static_cast<InstanceObject*>(o);
             visit(inst->klass);
-            for (const Value& v : inst->fields) visit(v);
+            for (uint32_t k = 0; k < inst->fieldCount; ++k) visit(inst->fields()[k]);
             break;
         }
         case Type::Generator: {
@@ -127,7 +127,7 @@ void breakReferences(Object* o) {
         }
         case Type::Instance: {
             auto* inst = static_cast<InstanceObject*>(o);
-            std::vector<Value> fields = std::move(inst->fields);
+            for (uint32_t k = 0; k < inst->fieldCount; ++k) inst->fields()[k].setNull();
             inst->klass.setNull();
             break;
         }

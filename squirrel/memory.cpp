@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "squirrel/vm.h"
@@ -18,6 +19,45 @@ struct InternTable {
     uint32_t count = 0;
 };
 InternTable interned;
+
+// The memory of freed instances with few fields, kept for the next instance of that size: vector
+// arithmetic makes and frees an instance per operation, which then costs no allocator call.
+class RecycledInstances {
+public:
+    ~RecycledInstances() {
+        for (void*& head : heads_) {
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+    void* take(uint32_t fieldCount) {
+        if (fieldCount >= kSizes || !heads_[fieldCount]) return ::operator new(bytes(fieldCount));
+        void* block = heads_[fieldCount];
+        heads_[fieldCount] = *static_cast<void**>(block);
+        --counts_[fieldCount];
+        return block;
+    }
+    void give(void* block, uint32_t fieldCount) {
+        if (fieldCount >= kSizes || counts_[fieldCount] >= kKeptPerSize) {
+            ::operator delete(block);
+            return;
+        }
+        *static_cast<void**>(block) = heads_[fieldCount];
+        heads_[fieldCount] = block;
+        ++counts_[fieldCount];
+    }
+
+private:
+    static size_t bytes(uint32_t fieldCount) { return sizeof(InstanceObject) + fieldCount * sizeof(Value); }
+    static constexpr uint32_t kSizes = 8;
+    static constexpr uint32_t kKeptPerSize = 256;
+    void* heads_[kSizes] = {};
+    uint32_t counts_[kSizes] = {};
+};
+RecycledInstances recycledInstances;
 
 // Sentinel of the doubly linked list of collectable objects.
 struct GcHead : Object {
@@ -113,6 +153,13 @@ void freeOne(Object* o) {
         unintern(s);
         s->~StringObject();
         ::operator delete(s);
+        return;
+    }
+    if (o->type == Type::Instance) {
+        auto* inst = static_cast<InstanceObject*>(o);
+        uint32_t fieldCount = inst->fieldCount;
+        inst->~InstanceObject();
+        recycledInstances.give(inst, fieldCount);
         return;
     }
     delete o;
@@ -285,14 +332,16 @@ NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsChec
 }
 
 InstanceObject* newInstance(ClassObject* cls) {
-    auto* inst = new InstanceObject();
-    inst->klass = Value(static_cast<Object*>(cls));
     if (!cls->instantiated) {
         cls->fieldDefaults.assign(cls->fieldCount, Value());
         for (const ClassMember& m : cls->members)
             if (m.kind == ClassMember::Field) cls->fieldDefaults[m.fieldSlot] = m.value;
     }
-    inst->fields = cls->fieldDefaults;
+    uint32_t count = cls->fieldCount;
+    void* mem = recycledInstances.take(count);
+    auto* inst = new (mem) InstanceObject(count);
+    std::uninitialized_copy_n(cls->fieldDefaults.data(), count, inst->fields());
+    inst->klass = Value(static_cast<Object*>(cls));
     if (cls->nativeRecordSize) {
         inst->nativeRecord = std::calloc(1, cls->nativeRecordSize);
         if (!inst->nativeRecord) throw std::bad_alloc();
@@ -304,6 +353,7 @@ InstanceObject* newInstance(ClassObject* cls) {
 }
 
 InstanceObject::~InstanceObject() {
+    std::destroy_n(fields(), fieldCount);
     if (nativeRecord) {
         if (nativeRelease) nativeRelease(nativeRecord);
         std::free(nativeRecord);

@@ -179,15 +179,20 @@ private:
     }
 };
 
+// An instance's fields follow it in the one allocation newInstance() makes (and freeOne() in memory.cpp
+// recycles): their number is fixed once its class has been instantiated.
 struct InstanceObject : Object {
     Value klass;
-    std::vector<Value> fields;
     void* nativeRecord = nullptr;
     void (*nativeRelease)(void*) = nullptr;
-    InstanceObject() : Object(Type::Instance) {}
+    const uint32_t fieldCount;
+    explicit InstanceObject(uint32_t count) : Object(Type::Instance), fieldCount(count) {}
     ~InstanceObject() override;
     ClassObject* cls() const { return static_cast<ClassObject*>(klass.o); }
+    Value* fields() { return reinterpret_cast<Value*>(this + 1); }
+    const Value* fields() const { return reinterpret_cast<const Value*>(this + 1); }
 };
+static_assert(sizeof(InstanceObject) % alignof(Value) == 0);
 
 struct UserDataObject : Object {
     std::vector<uint8_t> bytes;

@@ -162,6 +162,13 @@ inline void moveToUnreferenced(Value* to, Value* from, int32_t n) {
     }
 }
 
+// Copies `from` into `to`, a slot that holds no reference (null or a scalar left behind).
+inline void copyToUnreferenced(Value& to, const Value& from) {
+    if (from.isObject()) retain(from.o);
+    to.type = from.type;
+    to.o = from.o;
+}
+
 // The name `typeof` gives a value of this type.
 const char* typeName(Type type);
 

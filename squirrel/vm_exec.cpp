@@ -23,7 +23,7 @@ namespace {
     int32_t idx = cls->indexOf(key);
     if (idx < 0) return nullptr;
     ClassMember& m = cls->members[static_cast<size_t>(idx)];
-    if (m.kind == ClassMember::Field) return &obj->fields[m.fieldSlot];
+    if (m.kind == ClassMember::Field) return &obj->fields()[m.fieldSlot];
     return forWrite ? nullptr : &m.value;
 }
 

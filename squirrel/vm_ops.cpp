@@ -1,6 +1,7 @@
 // The semantics of indexing, slot creation and deletion, arithmetic, comparison, conversion to
 // text, cloning and metamethod lookup, shared by the interpreter loop and the libraries.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -218,7 +219,7 @@ bool rawGet(const Value& obj, const Value& key, Value& out) {
             int32_t idx = cls->indexOf(key);
             if (idx < 0) return false;
             const ClassMember& m = cls->members[static_cast<size_t>(idx)];
-            out = derefWeak(m.kind == ClassMember::Field ? inst->fields[m.fieldSlot] : m.value);
+            out = derefWeak(m.kind == ClassMember::Field ? inst->fields()[m.fieldSlot] : m.value);
             return true;
         }
         case Type::Class:
@@ -362,7 +363,7 @@ void setValue(Thread& th, const Value& obj, const Value& key, const Value& val) 
             if (idx >= 0) {
                 const ClassMember& m = cls->members[static_cast<size_t>(idx)];
                 if (m.kind == ClassMember::Field) {
-                    inst->fields[m.fieldSlot] = val;
+                    inst->fields()[m.fieldSlot] = val;
                     return;
                 }
                 raiseIndexMissing(th, key);
@@ -738,7 +739,7 @@ Value cloneValue(Thread& th, const Value& v) {
             auto* src = static_cast<InstanceObject*>(v.o);
             InstanceObject* inst = newInstance(src->cls());
             Value result(static_cast<Object*>(inst));
-            inst->fields = src->fields;
+            std::copy_n(src->fields(), src->fieldCount, inst->fields());
             Value mm;
             if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});
             return result;

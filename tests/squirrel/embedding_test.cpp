@@ -302,4 +302,27 @@ TEST_F(SquirrelTest, DebugInfoFromTheHostGivesTheHookLineEvents) {
     EXPECT_EQ(printed, "1;2;");
 }
 
+TEST_F(SquirrelTest, InstancesMadeFromFreedOnesStartWithTheirClassDefaults) {
+    // Freed instances' memory is reused for new instances of the same field count, whichever class.
+    ASSERT_TRUE(vm.runBuffer(R"(
+        class A { x = 1; y = "a"; }
+        class B { p = 2; q = null; }
+        class C { only = 3; }
+        for (local i = 0; i < 600; i++) {
+            local a = A(), b = B(), c = C();
+            a.x = i; a.y = b; b.q = a; c.only = [a];  // cycles, freed by the collector
+        }
+        collectgarbage();
+        local sum = 0;
+        for (local i = 0; i < 600; i++) {
+            local b = B(), a = A(), c = clone C();
+            a.x += i;
+            sum += a.x - i + b.p + c.only + (a.y == "a" && b.q == null ? 0 : 1000);
+        }
+        print(sum);
+    )",
+                             "reuse.nut"));
+    EXPECT_EQ(printed, "3600");
+}
+
 }  // namespace
