@@ -147,10 +147,15 @@ Value tableClear(Thread&, Value* args, int32_t) {
 }
 
 // --- arrays ---
+}  // namespace
+
 Value arrayAppend(Thread&, Value* args, int32_t) {
     arrayOf(args[0])->items.push_back(args[1]);
     return args[0];
 }
+
+namespace {
+
 Value arrayExtend(Thread&, Value* args, int32_t) {
     std::vector<Value> copy = arrayOf(args[1])->items;
     auto& items = arrayOf(args[0])->items;

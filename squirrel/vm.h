@@ -171,5 +171,7 @@ Value wakeupThread(Thread& caller, Thread& target, const Value& value);
 // --- the base library and default delegates ---
 void registerBaseLibrary(Vm& vm);
 void registerDefaultDelegates(Vm& vm);
+// array.append() and push(), which OP_CALL recognises and does itself, without a native frame.
+Value arrayAppend(Thread& thread, Value* args, int32_t nargs);
 
 }  // namespace squirrel

@@ -719,9 +719,17 @@ reentry:
                                                                       static_cast<int32_t>(argB(i)))) {
                     goto reentry;
                 }
-                if (fn.type == Type::NativeClosure)
-                    callNative(th, static_cast<NativeClosureObject*>(fn.o), fnIndex, static_cast<int32_t>(argB(i)));
-                else if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0))
+                if (fn.type == Type::NativeClosure) {
+                    auto* nc = static_cast<NativeClosureObject*>(fn.o);
+                    Value& self = th.stack[fnIndex + 1];
+                    if (nc->fn == arrayAppend && argB(i) == 2 && self.type == Type::Array && nc->env.isNull()) {
+                        // The most common native call, which cannot fail: the array is also its result.
+                        static_cast<ArrayObject*>(self.o)->items.push_back(std::move(th.stack[fnIndex + 2]));
+                        th.stack[fnIndex] = std::move(self);
+                    } else {
+                        callNative(th, nc, fnIndex, static_cast<int32_t>(argB(i)));
+                    }
+                } else if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0))
                     goto reentry;
                 th.top = f->top;
                 if (th.suspendRequested) {

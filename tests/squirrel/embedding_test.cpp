@@ -325,4 +325,19 @@ TEST_F(SquirrelTest, InstancesMadeFromFreedOnesStartWithTheirClassDefaults) {
     EXPECT_EQ(printed, "3600");
 }
 
+TEST_F(SquirrelTest, AppendCalledByTheInterpreterBehavesAsTheNative) {
+    // array.append and push are done by the call instruction itself when called on an array.
+    ASSERT_TRUE(vm.runBuffer(R"(
+        local a = [];
+        local r = a.append(a).push(3);
+        local appendOf = a.append;
+        appendOf.call(a, "x");
+        print((r == a) + " " + (a[0] == a) + " " + a.len() + " " + a[2] + ";");
+        try { a.append(); } catch (e) print(e + ";");
+        try { a.push(1, 2); } catch (e) print(e);
+    )",
+                             "append.nut"));
+    EXPECT_EQ(printed, "true true 3 x;wrong number of parameters;wrong number of parameters");
+}
+
 }  // namespace
