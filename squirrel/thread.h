@@ -65,7 +65,9 @@ private:
     size_t capacity_;
 };
 
-struct Trap {
+// Aligned to a power-of-two size: every call and return reads how many traps are open, which the
+// vector then counts with a shift instead of a division.
+struct alignas(32) Trap {
     uint32_t frameDepth;  // number of frames when the trap was set
     const uint32_t* target;
     int32_t errorSlot;  // absolute stack index receiving the error
