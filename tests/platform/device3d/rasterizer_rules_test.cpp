@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "canvas.h"
+#include "platform/device3d/span_drawing.h"
 
 namespace platform {
 namespace {
@@ -177,13 +178,20 @@ TEST(HostileInput, StaysInsideTheTarget) {
     auto device = createDevice3D(DeviceType::RgbEmulation, {buffer.data() + kPitch, kWidth, kHeight, kPitch});
     ASSERT_NE(device, nullptr);
     device->setCullMode(CullMode::None);
-    device->setDepthTest(false);
     device->setTexture(makeTexture(*device, 3, 5, std::vector<uint32_t>(15, 0xFFFFFFFF)));
+    device->setBlendFactors(BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha);
 
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float values[] = {nan, inf, -inf, 1e30f, -1e30f, 0.0f, 8.0f, 1e-30f};
-    for (const TextureAddress address : {TextureAddress::Wrap, TextureAddress::Clamp}) {
-        device->setTextureAddress(address);
+    // Every way a span is written: replaced or blended, with and without the depth test, by each
+    // instruction set this processor runs (state 8 and on: SSE2).
+    const SpanInstructionSet widest = spanInstructionSet();
+    for (int state = 0; state < 16; ++state) {
+        ASSERT_TRUE(useSpanInstructionSet(state < 8 ? widest : SpanInstructionSet::Sse2));
+        device->setDepthTest((state & 1) != 0);
+        device->setAlphaBlend((state & 2) != 0);
+        device->setTextureAddress((state & 4) != 0 ? TextureAddress::Clamp : TextureAddress::Wrap);
+        device->clearDepth(1.0f);
         for (const float a : values) {
             for (const float b : values) {
                 const D3DTLVERTEX fan[] = {{a, 8, 0, b, 0xFFFFFFFF, 0, a, b},
@@ -204,6 +212,7 @@ TEST(HostileInput, StaysInsideTheTarget) {
             }
         }
     }
+    useSpanInstructionSet(widest);
     for (size_t i = 0; i < buffer.size(); ++i) {
         const int row = static_cast<int>(i) / kPitch, column = static_cast<int>(i) % kPitch;
         if (row == 0 || row > kHeight || column >= kWidth) {
