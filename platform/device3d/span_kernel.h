@@ -168,11 +168,6 @@ typename L::Int clampToRange(typename L::Int i, typename L::Int maximum) {
     return L::bitOr(L::bitAnd(over, maximum), L::andNot(over, i));
 }
 
-template <class L>
-typename L::Int select(typename L::Int mask, typename L::Int chosen, typename L::Int otherwise) {
-    return L::bitOr(L::bitAnd(mask, chosen), L::andNot(mask, otherwise));
-}
-
 // Texture × diffuse per channel, (t × (c + 1)) >> 8: exact when either side is 0 or 255.
 template <class L>
 [[gnu::always_inline]] inline typename L::Int modulate(typename L::Int texels, const ColorRamp<L>& color) {

@@ -1,7 +1,8 @@
 #pragma once
 // The span kernel's vector operations on eight pixels at a time with AVX2: each one means what its
 // twin in span_lanes_sse2.h means, lane for lane, so the two builds draw the same pixels. Texels
-// come with eight scalar loads, and a span's last group loads and stores through lane masks.
+// come with eight scalar loads, a span's last group loads through a lane mask, and every group is
+// written through the mask of the lanes the tests let pass.
 //
 // Only span_drawing_avx2.cpp includes this header; that file alone is compiled for AVX2, and
 // runs only when the processor reports AVX2.

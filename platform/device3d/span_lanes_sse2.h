@@ -115,11 +115,14 @@ struct Sse2Lanes {
     // The lanes of v that mask selects, all within the group's first count lanes: the group's
     // pixels are read, merged and written back, and past count nothing is touched.
     static void storeSelected(void* p, Int v, Int mask, int count) {
-        if (count == kWidth) {
-            store(p, _mm_or_si128(_mm_and_si128(mask, v), _mm_andnot_si128(mask, load(p))));
-            return;
+        const bool full = count == kWidth;
+        const Int merged =
+            _mm_or_si128(_mm_and_si128(mask, v), _mm_andnot_si128(mask, full ? load(p) : loadFirst(p, count)));
+        if (full) {
+            store(p, merged);
+        } else {
+            storeFirst(p, merged, count);
         }
-        storeFirst(p, _mm_or_si128(_mm_and_si128(mask, v), _mm_andnot_si128(mask, loadFirst(p, count))), count);
     }
 
     // base[index] per lane.
