@@ -36,16 +36,22 @@ inline StringObject* asString(const Value& v) {
     return static_cast<StringObject*>(v.o);
 }
 
-// Open-addressing hash table keyed by values; deleted slots become tombstones.
+// A chained scatter table keyed by values. Every key has a main position (its hash's low bits); a key
+// that finds its main position taken goes to a free node, found by a cursor that only moves down from
+// the end, and is linked into the chain that starts at its main position. A key sitting in another
+// chain's main position is moved out of the way, so every chain starts at its own main position and
+// holds only keys of that position. Iteration goes up the node array: the order scripts see depends on
+// the hashes and the insertion history only, as in the interpreter the games were written for.
 struct TableObject : Object {
     struct Node {
-        Value key;
+        Value key;  // null when the node holds no key
         Value value;
+        Node* next = nullptr;  // the chain's next node
     };
     Node* nodes = nullptr;
-    uint32_t capacity = 0;  // a power of two, or 0
+    uint32_t capacity = 0;  // a power of two, or 0 before the first key
     uint32_t count = 0;     // live keys
-    uint32_t used = 0;      // live keys plus tombstones
+    uint32_t lastFree = 0;  // nodes at and above this index are not searched for free ones again
     Value delegate;         // a table, or null
 
     TableObject() : Object(Type::Table) {}
@@ -53,24 +59,34 @@ struct TableObject : Object {
 
     // The slot's value, or nullptr. (The string case is inline: it is the one the interpreter meets most.)
     Value* find(const Value& key) { return key.type == Type::String ? findString(asString(key)) : findOther(key); }
-    // The fast path for interned-string keys: identity comparison only.
+    // The fast path for interned-string keys: identity comparison along the chain.
     Value* findString(const StringObject* key) {
         if (count == 0) return nullptr;
-        uint32_t mask = capacity - 1;
-        for (uint32_t i = key->hash & mask;; i = (i + 1) & mask) {
-            Node& n = nodes[i];
-            if (n.key.o == key && n.key.type == Type::String) return &n.value;
-            if (n.key.type == Type::Null && n.value.type != Type::Bool) return nullptr;
-        }
+        Node* n = &nodes[key->hash & (capacity - 1)];
+        do {
+            if (n->key.o == key && n->key.type == Type::String) return &n->value;
+            n = n->next;
+        } while (n);
+        return nullptr;
     }
     Value* findOther(const Value& key);                    // find() for keys that are not strings
     void set(const Value& key, const Value& value);        // creates or replaces
     void insertNew(const Value& key, const Value& value);  // `key` must be absent and not null
+    // Removing never moves another key, so a loop may remove the key it is at and go on.
     bool remove(const Value& key);
     void clear();
+    // Room for `expected` keys before the first growth (an empty table allocates on its first key).
+    void reserve(uint32_t expected);
     // Iteration: the next live node index at or after `from`, or -1.
     int32_t next(uint32_t from) const;
-    static bool isEmptyNode(const Node& n) { return n.key.isNull(); }
+
+private:
+    Node* mainPosition(const Value& key) const;
+    Node* takeFree();
+    template <typename K, typename V>
+    bool place(K&& key, V&& value);
+    void rehash();
+    void allocate(uint32_t size);
 };
 
 struct ArrayObject : Object {

@@ -1,7 +1,11 @@
-// The hash table behind tables, class member indexes and the const table: open addressing with
-// linear probing; interned strings hash by their cached hash and compare by pointer.
+// The hash table behind tables, class member indexes and the const table: a chained scatter table
+// (see TableObject in objects.h). Its layout, and so the order foreach shows, follows from three rules:
+// a key goes to its main position when that node holds no key; otherwise to the highest free node
+// below the free cursor, linked after the main position, unless the main position's occupant belongs
+// to another chain, which then moves to the free node instead; and the node array is rebuilt (doubled
+// when three quarters are used) only when the cursor finds no free node.
 
-#include <cstddef>
+#include <cstring>
 
 #include "squirrel/objects.h"
 
@@ -9,27 +13,28 @@ namespace squirrel {
 
 namespace {
 
-// A tombstone is a null key whose value is the boolean true.
-bool isTombstone(const TableObject::Node& n) {
-    return n.key.isNull() && n.value.type == Type::Bool;
-}
+constexpr uint32_t kMinSize = 4;
 
+// Integers hash to themselves, so small integer keys sit in ascending order; strings bring the hash
+// computed when they were interned.
 uint32_t hashOf(const Value& key) {
     switch (key.type) {
         case Type::String:
             return asString(key)->hash;
         case Type::Integer:
-            return static_cast<uint32_t>(key.i) * 2654435761u;
+            return static_cast<uint32_t>(key.i);
         case Type::Float: {
+            const float f = key.f == 0.0f ? 0.0f : key.f;  // -0.0 is the key 0.0
             uint32_t bits;
-            std::memcpy(&bits, &key.f, 4);
-            return bits * 2654435761u + 7;
+            std::memcpy(&bits, &f, sizeof bits);
+            bits *= 2654435761u;  // round numbers differ only in their high bits
+            return bits ^ (bits >> 16);
         }
         case Type::Bool:
-            return key.b ? 1u : 2u;
+            return key.b ? 1u : 0u;
         default: {
-            auto p = reinterpret_cast<uintptr_t>(key.o);
-            return static_cast<uint32_t>((p >> 4) ^ (p >> 20)) * 2654435761u;
+            const auto p = reinterpret_cast<uintptr_t>(key.o);
+            return static_cast<uint32_t>(p >> 4);  // objects are at least 16-byte aligned
         }
     }
 }
@@ -40,16 +45,15 @@ TableObject::~TableObject() {
     delete[] nodes;
 }
 
+TableObject::Node* TableObject::mainPosition(const Value& key) const {
+    return &nodes[hashOf(key) & (capacity - 1)];
+}
+
 Value* TableObject::findOther(const Value& key) {
     if (count == 0 || key.isNull()) return nullptr;
-    uint32_t mask = capacity - 1;
-    uint32_t i = hashOf(key) & mask;
-    for (;;) {
-        Node& n = nodes[i];
-        if (n.key.type == key.type && n.key.same(key)) return &n.value;
-        if (n.key.isNull() && !isTombstone(n)) return nullptr;
-        i = (i + 1) & mask;
-    }
+    for (Node* n = mainPosition(key); n; n = n->next)
+        if (n->key.same(key)) return &n->value;
+    return nullptr;
 }
 
 void TableObject::set(const Value& key, const Value& value) {
@@ -61,54 +65,117 @@ void TableObject::set(const Value& key, const Value& value) {
 }
 
 void TableObject::insertNew(const Value& key, const Value& value) {
-    if ((used + 1) * 4 > capacity * 3) {
-        // Grow (or just drop tombstones) and reinsert.
-        uint32_t newCap = capacity ? capacity : 4;
-        while ((count + 1) * 2 > newCap) newCap *= 2;
-        if ((count + 1) * 4 > newCap * 3 / 2) newCap *= 2;
-        Node* old = nodes;
-        uint32_t oldCap = capacity;
-        nodes = new Node[newCap];
-        capacity = newCap;
-        used = count;
-        uint32_t mask = newCap - 1;
-        for (uint32_t j = 0; j < oldCap; ++j) {
-            if (old[j].key.isNull()) continue;
-            uint32_t i = hashOf(old[j].key) & mask;
-            while (!nodes[i].key.isNull()) i = (i + 1) & mask;
-            nodes[i].key = std::move(old[j].key);
-            nodes[i].value = std::move(old[j].value);
-        }
-        delete[] old;
+    if (capacity == 0) allocate(kMinSize);
+    if (place(key, value)) return;
+    // `key` or `value` may live in a node that the rebuild frees.
+    Value keyCopy = key;
+    Value valueCopy = value;
+    rehash();
+    place(std::move(keyCopy), std::move(valueCopy));
+}
+
+TableObject::Node* TableObject::takeFree() {
+    while (lastFree > 0) {
+        Node* n = &nodes[--lastFree];
+        // A keyless node with a successor is the head of a chain whose first key went: not free.
+        if (n->key.isNull() && !n->next) return n;
     }
-    uint32_t mask = capacity - 1;
-    uint32_t i = hashOf(key) & mask;
-    while (!nodes[i].key.isNull()) i = (i + 1) & mask;
-    if (!isTombstone(nodes[i])) ++used;
-    nodes[i].key = key;
-    nodes[i].value = value;
+    return nullptr;
+}
+
+// Puts an absent key into the table; false (and nothing changed) when it needs a free node and none is left.
+template <typename K, typename V>
+bool TableObject::place(K&& key, V&& value) {
+    Node* main = mainPosition(key);
+    if (main->key.isNull()) {
+        // Taken as it is: a chain of this main position may still hang off the node.
+        main->key = std::forward<K>(key);
+        main->value = std::forward<V>(value);
+        ++count;
+        return true;
+    }
+    Node* free = takeFree();
+    if (!free) return false;
+    Node* occupantMain = mainPosition(main->key);
+    if (occupantMain == main) {
+        free->key = std::forward<K>(key);
+        free->value = std::forward<V>(value);
+        free->next = main->next;
+        main->next = free;
+    } else {
+        // The occupant was put here by another chain: it moves to the free node, keeping its place in that chain.
+        Node* before = occupantMain;
+        while (before->next != main) before = before->next;
+        before->next = free;
+        free->key = std::move(main->key);
+        free->value = std::move(main->value);
+        free->next = main->next;
+        main->key = std::forward<K>(key);
+        main->value = std::forward<V>(value);
+        main->next = nullptr;
+    }
     ++count;
+    return true;
+}
+
+void TableObject::allocate(uint32_t size) {
+    nodes = new Node[size];
+    capacity = size;
+    lastFree = size;
+    count = 0;
+}
+
+// Rebuilds the node array, reinserting the keys in node order: twice the size when three quarters of the
+// nodes hold keys, else the same size, or smaller when at most a quarter do (nodes freed by removals above
+// the free cursor are only found again this way).
+void TableObject::rehash() {
+    uint32_t size = capacity;
+    if ((count + 1) * 4 > capacity * 3) {
+        size *= 2;
+    } else {
+        while (size > kMinSize && (count + 1) * 4 <= size) size /= 2;
+    }
+    Node* old = nodes;
+    const uint32_t oldCapacity = capacity;
+    allocate(size);
+    for (uint32_t j = 0; j < oldCapacity; ++j)
+        if (!old[j].key.isNull()) place(std::move(old[j].key), std::move(old[j].value));
+    delete[] old;
+}
+
+void TableObject::reserve(uint32_t expected) {
+    uint32_t size = kMinSize;
+    while (size < expected) size *= 2;
+    allocate(size);
 }
 
 bool TableObject::remove(const Value& key) {
-    Value* slot = find(key);
-    if (!slot) return false;
-    Node* n = reinterpret_cast<Node*>(reinterpret_cast<char*>(slot) - offsetof(Node, value));
-    Value oldKey = std::move(n->key);
-    Value oldValue = std::move(n->value);
-    n->key = Value();
-    n->value = Value::boolean(true);
-    --count;
-    return true;
+    if (count == 0 || key.isNull()) return false;
+    Node* main = mainPosition(key);
+    for (Node *n = main, *before = nullptr; n; before = n, n = n->next) {
+        if (!n->key.same(key)) continue;
+        // A node away from its main position leaves its chain; the main position's node keeps the chain.
+        if (before) {
+            before->next = n->next;
+            n->next = nullptr;
+        }
+        // Released once the table is consistent: a destructor may look at it.
+        Value oldKey = std::move(n->key);
+        Value oldValue = std::move(n->value);
+        // With no key left every node is free again.
+        if (--count == 0) lastFree = capacity;
+        return true;
+    }
+    return false;
 }
 
 void TableObject::clear() {
     Node* old = nodes;
-    uint32_t oldCap = capacity;
+    uint32_t oldCapacity = capacity;
     nodes = nullptr;
-    capacity = count = used = 0;
+    capacity = count = lastFree = 0;
     // Releasing values may run destructors that look at this table: detach first.
-    for (uint32_t j = 0; j < oldCap; ++j) {
+    for (uint32_t j = 0; j < oldCapacity; ++j) {
         old[j].key.setNull();
         old[j].value.setNull();
     }

@@ -1,0 +1,179 @@
+// The hash table behind tables and class members: random operations checked against a std::unordered_map,
+// iteration while keys go, and the iteration orders recorded from the interpreter the games were written for.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "squirrel/objects.h"
+#include "squirrel/vm.h"
+
+namespace {
+
+using squirrel::TableObject;
+using squirrel::Type;
+using squirrel::Value;
+
+// A key as the model sees it: its type and payload (-0.0 is the same key as 0.0).
+struct ModelKey {
+    Type type;
+    uint64_t bits;
+    bool operator==(const ModelKey&) const = default;
+};
+struct ModelKeyHash {
+    size_t operator()(const ModelKey& k) const { return std::hash<uint64_t>()(k.bits) ^ static_cast<size_t>(k.type); }
+};
+
+ModelKey modelKeyOf(const Value& v) {
+    switch (v.type) {
+        case Type::Integer:
+            return {v.type, static_cast<uint32_t>(v.i)};
+        case Type::Float: {
+            const float f = v.f == 0.0f ? 0.0f : v.f;
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            return {v.type, bits};
+        }
+        default:
+            return {v.type, reinterpret_cast<uintptr_t>(v.o)};
+    }
+}
+
+Value tableValue(TableObject* t) {
+    return Value(static_cast<squirrel::Object*>(t));
+}
+
+// Keys of every kind, with many that share their low hash bits and so share chains.
+std::vector<Value> keyPool() {
+    std::vector<Value> keys;
+    for (int32_t i = 0; i < 300; ++i) keys.emplace_back(i);
+    for (int32_t i = 1; i < 200; ++i) keys.emplace_back(i * 4096);
+    for (int32_t i = 1; i < 100; ++i) keys.emplace_back(-i);
+    for (int32_t i = 0; i < 200; ++i) keys.emplace_back(static_cast<float>(i) * 0.5f);
+    keys.emplace_back(-0.0f);
+    for (int32_t i = 0; i < 500; ++i) keys.push_back(squirrel::makeString("key" + std::to_string(i)));
+    for (int32_t i = 0; i < 100; ++i)  // longer than 31 bytes: hashed from a sample of their bytes
+        keys.push_back(squirrel::makeString(std::string(40 + i % 30, 'x') + std::to_string(i)));
+    for (int32_t i = 0; i < 200; ++i) keys.emplace_back(static_cast<squirrel::Object*>(squirrel::newArray()));
+    keys.push_back(Value::boolean(true));
+    keys.push_back(Value::boolean(false));
+    return keys;
+}
+
+// Every live key exactly once, each with the model's value.
+void expectSameContents(const TableObject& t, const std::unordered_map<ModelKey, int32_t, ModelKeyHash>& model) {
+    std::unordered_set<ModelKey, ModelKeyHash> seen;
+    for (int32_t i = t.next(0); i >= 0; i = t.next(static_cast<uint32_t>(i) + 1)) {
+        const TableObject::Node& n = t.nodes[i];
+        const ModelKey k = modelKeyOf(n.key);
+        ASSERT_TRUE(seen.insert(k).second) << "a key is visited twice";
+        auto it = model.find(k);
+        ASSERT_NE(it, model.end()) << "a key that is not in the table is visited";
+        ASSERT_EQ(n.value.type, Type::Integer);
+        EXPECT_EQ(n.value.i, it->second);
+    }
+    EXPECT_EQ(seen.size(), model.size());
+    EXPECT_EQ(t.count, model.size());
+}
+
+class TableRandomTest : public ::testing::TestWithParam<uint32_t> {};
+
+// Phases that favour inserts, then removals, then churn among keys of one chain grow the table to about a
+// thousand keys, shrink it and make it run out of free nodes with few keys: every growth and rebuild.
+TEST_P(TableRandomTest, AgreesWithAMapThroughGrowthAndRemoval) {
+    struct Phase {
+        uint32_t inserts, removals;  // out of ten operations; the rest are lookups
+        bool oneChain;               // keys that all share main position 0
+    };
+    constexpr Phase kPhases[] = {{6, 2, false}, {0, 9, false}, {5, 4, true}};
+    std::mt19937 random(GetParam());
+    const std::vector<Value> keys = keyPool();
+    TableObject* t = squirrel::newTable();
+    Value keep = tableValue(t);
+    std::unordered_map<ModelKey, int32_t, ModelKeyHash> model;
+    int32_t nextValue = 0;
+    for (int32_t step = 0; step < 72000; ++step) {
+        const Phase& phase = kPhases[(step / 6000) % 3];
+        const Value key =
+            phase.oneChain ? Value(static_cast<int32_t>(random() % 64 * 65536)) : keys[random() % keys.size()];
+        const ModelKey mk = modelKeyOf(key);
+        const uint32_t op = random() % 10;
+        if (op < phase.inserts) {
+            t->set(key, Value(++nextValue));
+            model[mk] = nextValue;
+        } else if (op < phase.inserts + phase.removals) {
+            EXPECT_EQ(t->remove(key), model.erase(mk) == 1);
+        } else {
+            Value* found = t->find(key);
+            auto it = model.find(mk);
+            ASSERT_EQ(found != nullptr, it != model.end());
+            if (found) {
+                EXPECT_EQ(found->i, it->second);
+            }
+        }
+        ASSERT_EQ(t->count, model.size());
+        if (step % 250 == 0) {
+            expectSameContents(*t, model);
+            if (HasFatalFailure()) return;
+        }
+    }
+    expectSameContents(*t, model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TableRandomTest, ::testing::Values(1u, 2u, 3u));
+
+// What a foreach may do to the table it walks: remove the key it is at and overwrite others.
+TEST(TableTest, IterationVisitsEveryKeyOnceWhileRemovingTheCurrentKey) {
+    const std::vector<Value> keys = keyPool();
+    TableObject* t = squirrel::newTable();
+    Value keep = tableValue(t);
+    for (size_t k = 0; k < keys.size(); k += 2) t->set(keys[k], Value(static_cast<int32_t>(k)));
+    const uint32_t total = t->count;
+    std::unordered_set<ModelKey, ModelKeyHash> seen;
+    std::mt19937 random(7);
+    for (int32_t i = t->next(0); i >= 0; i = t->next(static_cast<uint32_t>(i) + 1)) {
+        Value key = t->nodes[i].key;
+        ASSERT_TRUE(seen.insert(modelKeyOf(key)).second);
+        ASSERT_TRUE(t->remove(key));
+        for (int32_t n = 0; n < 3; ++n) {
+            const Value& other = keys[2 * (random() % (keys.size() / 2))];
+            if (Value* v = t->find(other)) *v = Value(-1);
+        }
+    }
+    EXPECT_EQ(seen.size(), total);
+    EXPECT_EQ(t->count, 0u);
+}
+
+struct ObservedOrder {
+    uint32_t sizeHint;  // what a table literal asks for; 0 for a table filled slot by slot (class members)
+    std::vector<std::string> inserted;
+    std::vector<std::string> iterated;
+};
+
+class TableOrderTest : public ::testing::TestWithParam<ObservedOrder> {};
+
+// The orders in which the reference interpreter's foreach showed these keys.
+TEST_P(TableOrderTest, IteratesAsTheReferenceInterpreter) {
+    const ObservedOrder& c = GetParam();
+    TableObject* t = squirrel::newTable(c.sizeHint);
+    Value keep = tableValue(t);
+    for (const std::string& name : c.inserted) t->set(squirrel::makeString(name), Value(0));
+    std::vector<std::string> order;
+    for (int32_t i = t->next(0); i >= 0; i = t->next(static_cast<uint32_t>(i) + 1))
+        order.emplace_back(squirrel::asString(t->nodes[i].key)->view());
+    EXPECT_EQ(order, c.iterated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, TableOrderTest,
+                         ::testing::Values(ObservedOrder{3, {"x", "y", "z"}, {"y", "x", "z"}},
+                                           ObservedOrder{2, {"flippy", "second"}, {"second", "flippy"}},
+                                           ObservedOrder{0,
+                                                         {"constructor", "PrintTesty", "testy"},
+                                                         {"constructor", "testy", "PrintTesty"}}));
+
+}  // namespace
