@@ -234,736 +234,784 @@ void run(Thread& th, size_t stopDepth) {
         &&handle_OP_VARGV,      &&handle_OP_LINE,
     };
     static_assert(std::size(handlers) == OP_COUNT);
-reentry:
-    Frame* f = &th.frames.back();
-    ClosureObject* cl = f->closure;
-    FuncProto* proto = cl->proto;
-    const uint32_t* pc = f->pc;
-    Value* base = th.stack + f->base;
-    const Value* K = proto->constants.data();
-    th.top = f->top;
+    // The running frame's pc lives in `pc` and reaches `f->pc` only when something else may read it:
+    // before a frame is pushed above this one or the loop is reentered, before anything that can run
+    // script code or look at the call stack (natives, metamethods, the debug hook), and, through the
+    // handler below, when an error leaves the loop. Plain register work never stores it.
+#define SQ_SAVE_PC() (f->pc = pc)
+    Frame* f;
+    const uint32_t* pc;
+    try {
+    reentry:
+        f = &th.frames.back();
+        ClosureObject* cl = f->closure;
+        FuncProto* proto = cl->proto;
+        pc = f->pc;
+        Value* base = th.stack + f->base;
+        const Value* K = proto->constants.data();
+        th.top = f->top;
 
-    for (;;) {
-        const uint32_t i = *pc++;
-        f->pc = pc;
-        goto* handlers[opOf(i)];
-        switch (opOf(i)) {
-            case OP_LOADK:
-            handle_OP_LOADK:
-                base[argA(i)] = K[argBx(i)];
-                break;
-            case OP_LOADINT:
-            handle_OP_LOADINT:
-                base[argA(i)].setInt(argSBx(i));
-                break;
-            case OP_LOADNULL:
-            handle_OP_LOADNULL:
-                for (uint32_t r = argA(i); r <= argA(i) + argB(i); ++r) base[r].setNull();
-                break;
-            case OP_LOADBOOL:
-            handle_OP_LOADBOOL:
-                base[argA(i)] = Value::boolean(argB(i) != 0);
-                break;
-            case OP_MOVE:
-            handle_OP_MOVE:
-                base[argA(i)] = base[argB(i)];
-                break;
-            case OP_GETOUTER:
-            handle_OP_GETOUTER:
-                base[argA(i)] = cl->outers[argB(i)];
-                break;
-            case OP_GETENV:
-            handle_OP_GETENV : {
-                const Value& key = K[argBx(i)];
-                Value* v = nullptr;
-                if (base[0].type == Type::Table)
-                    v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
-                else if (base[0].type == Type::Instance && !(v = instanceSlot(base[0], key, false)) &&
-                         !isInstanceDelegateName(vm, key) && !instanceMetamethod(th, base[0], Metamethod::Get) &&
-                         vm.rootTable.type == Type::Table)
-                    // Not a member, nor served by the default delegate or _get: a global name.
-                    v = static_cast<TableObject*>(vm.rootTable.o)->findString(asString(key));
-                if (v && v->type != Type::WeakRef) {
-                    base[argA(i)] = *v;
+        for (;;) {
+            const uint32_t i = *pc++;
+            goto* handlers[opOf(i)];
+            switch (opOf(i)) {
+                case OP_LOADK:
+                handle_OP_LOADK:
+                    base[argA(i)] = K[argBx(i)];
                     break;
-                }
-                Value out;
-                if (!getValue(th, base[0], key, out) && !getValue(th, vm.rootTable, key, out))
-                    raiseIndexMissing(th, key);
-                base[argA(i)] = std::move(out);
-                break;
-            }
-            case OP_SETENV:
-            handle_OP_SETENV : {
-                const Value& key = K[argBx(i)];
-                Value* v = nullptr;
-                if (base[0].type == Type::Table)
-                    v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
-                else if (base[0].type == Type::Instance)
-                    v = instanceSlot(base[0], key, true);
-                if (v) {
-                    *v = base[argA(i)];
+                case OP_LOADINT:
+                handle_OP_LOADINT:
+                    base[argA(i)].setInt(argSBx(i));
                     break;
-                }
-                Value self = base[0];
-                Value out;
-                if (!rawGet(self, key, out) && rawGet(vm.rootTable, key, out)) self = vm.rootTable;
-                setValue(th, self, key, base[argA(i)]);
-                break;
-            }
-            case OP_GETROOT:
-            handle_OP_GETROOT : {
-                if (vm.rootTable.type == Type::Table) {
-                    Value* v = static_cast<TableObject*>(vm.rootTable.o)->find(K[argBx(i)]);
+                case OP_LOADNULL:
+                handle_OP_LOADNULL:
+                    for (uint32_t r = argA(i); r <= argA(i) + argB(i); ++r) base[r].setNull();
+                    break;
+                case OP_LOADBOOL:
+                handle_OP_LOADBOOL:
+                    base[argA(i)] = Value::boolean(argB(i) != 0);
+                    break;
+                case OP_MOVE:
+                handle_OP_MOVE:
+                    base[argA(i)] = base[argB(i)];
+                    break;
+                case OP_GETOUTER:
+                handle_OP_GETOUTER:
+                    base[argA(i)] = cl->outers[argB(i)];
+                    break;
+                case OP_GETENV:
+                handle_OP_GETENV : {
+                    const Value& key = K[argBx(i)];
+                    Value* v = nullptr;
+                    if (base[0].type == Type::Table)
+                        v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
+                    else if (base[0].type == Type::Instance && !(v = instanceSlot(base[0], key, false)) &&
+                             !isInstanceDelegateName(vm, key) && !instanceMetamethod(th, base[0], Metamethod::Get) &&
+                             vm.rootTable.type == Type::Table)
+                        // Not a member, nor served by the default delegate or _get: a global name.
+                        v = static_cast<TableObject*>(vm.rootTable.o)->findString(asString(key));
                     if (v && v->type != Type::WeakRef) {
                         base[argA(i)] = *v;
                         break;
                     }
-                }
-                Value out;
-                getOrRaise(th, vm.rootTable, K[argBx(i)], out);
-                base[argA(i)] = std::move(out);
-                break;
-            }
-            case OP_ROOT:
-            handle_OP_ROOT:
-                base[argA(i)] = vm.rootTable;
-                break;
-            case OP_NEWTABLE:
-            handle_OP_NEWTABLE:
-                base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
-                break;
-            case OP_NEWARRAY:
-            handle_OP_NEWARRAY : {
-                ArrayObject* a = newArray();
-                a->items.reserve(argB(i));
-                base[argA(i)] = Value(static_cast<Object*>(a));
-                break;
-            }
-            case OP_APPEND:
-            handle_OP_APPEND:
-                // Compiled code appends only to its own new array; a loaded bytecode file may not.
-                if (base[argA(i)].type != Type::Array) raise("append to a non-array");
-                static_cast<ArrayObject*>(base[argA(i)].o)->items.push_back(base[argB(i)]);
-                break;
-            case OP_GET:
-            handle_OP_GET:
-            case OP_GETK:
-            handle_OP_GETK : {
-                const Value& obj = base[argB(i)];
-                const Value& key = opOf(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
-                if (obj.type == Type::Table) {
-                    if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef) {
-                        base[argA(i)] = *v;
-                        break;
-                    }
-                } else if (obj.type == Type::Array && key.type == Type::Integer) {
-                    auto* a = static_cast<ArrayObject*>(obj.o);
-                    if (static_cast<uint32_t>(key.i) < a->items.size() &&
-                        a->items[static_cast<size_t>(key.i)].type != Type::WeakRef) {
-                        base[argA(i)] = a->items[static_cast<size_t>(key.i)];
-                        break;
-                    }
-                } else if (obj.type == Type::Instance) {
-                    Value* v = instanceSlot(obj, key, false);
-                    if (v && v->type != Type::WeakRef) {
-                        base[argA(i)] = *v;
-                        break;
-                    }
-                    // The default delegate's functions come before _get.
-                    const Value* getter =
-                        v || isInstanceDelegateName(vm, key) ? nullptr : instanceMetamethod(th, obj, Metamethod::Get);
-                    if (getter && enterMetamethod(th, *getter, obj, key, nullptr,
-                                                  f->base + static_cast<int32_t>(argA(i)), kFrameGuarded))
-                        goto reentry;
-                }
-                Value out;
-                getOrRaise(th, obj, key, out);
-                base[argA(i)] = std::move(out);
-                break;
-            }
-            case OP_SET:
-            handle_OP_SET : {
-                const Value& obj = base[argA(i)];
-                const Value& key = base[argB(i)];
-                if (obj.type == Type::Table) {
-                    if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
-                        *v = base[argC(i)];
-                        break;
-                    }
-                } else if (obj.type == Type::Instance) {
-                    if (Value* v = instanceSlot(obj, key, true)) {
-                        *v = base[argC(i)];
-                        break;
-                    }
-                    // A member that is not a field cannot be assigned; only a missing one goes to _set.
-                    const Value* setter = static_cast<InstanceObject*>(obj.o)->cls()->indexOf(key) >= 0
-                                              ? nullptr
-                                              : instanceMetamethod(th, obj, Metamethod::Set);
-                    if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, 0)) goto reentry;
-                } else if (obj.type == Type::Array && key.type == Type::Integer) {
-                    auto* a = static_cast<ArrayObject*>(obj.o);
-                    if (static_cast<uint32_t>(key.i) < a->items.size()) {
-                        a->items[static_cast<size_t>(key.i)] = base[argC(i)];
-                        break;
-                    }
-                }
-                Value o = obj, k = key;
-                setValue(th, o, k, base[argC(i)]);
-                break;
-            }
-            case OP_NEWSLOT:
-            handle_OP_NEWSLOT : {
-                const Value& obj = base[argA(i)];
-                const Value& key = base[argB(i)];
-                // A plain table (no delegate, so no _newslot) takes the slot directly.
-                if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull() && !key.isNull()) {
-                    auto* t = static_cast<TableObject*>(obj.o);
-                    if (Value* v = t->find(key))
-                        *v = base[argC(i)];
-                    else
-                        t->insertNew(key, base[argC(i)]);
+                    SQ_SAVE_PC();
+                    Value out;
+                    if (!getValue(th, base[0], key, out) && !getValue(th, vm.rootTable, key, out))
+                        raiseIndexMissing(th, key);
+                    base[argA(i)] = std::move(out);
                     break;
                 }
-                Value o = obj;
-                newSlot(th, o, base[argB(i)], base[argC(i)], false);
-                break;
-            }
-            case OP_DELETE:
-            handle_OP_DELETE : {
-                const Value& obj = base[argB(i)];
-                if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull()) {
-                    auto* t = static_cast<TableObject*>(obj.o);
-                    if (Value* v = t->find(base[argC(i)])) {
-                        Value old = std::move(*v);
-                        t->remove(base[argC(i)]);
-                        base[argA(i)] = std::move(old);
+                case OP_SETENV:
+                handle_OP_SETENV : {
+                    const Value& key = K[argBx(i)];
+                    Value* v = nullptr;
+                    if (base[0].type == Type::Table)
+                        v = static_cast<TableObject*>(base[0].o)->findString(asString(key));
+                    else if (base[0].type == Type::Instance)
+                        v = instanceSlot(base[0], key, true);
+                    if (v) {
+                        *v = base[argA(i)];
                         break;
                     }
-                }
-                Value r = deleteSlot(th, base[argB(i)], base[argC(i)]);
-                base[argA(i)] = std::move(r);
-                break;
-            }
-#define SQ_ARITH(OPC, OPCK, CH, MM, EXPR)                                                             \
-    case OPC:                                                                                         \
-        handle_##OPC : case OPCK : handle_##OPCK : {                                                  \
-            const Value& b = base[argB(i)];                                                           \
-            const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];                            \
-            if (b.type == Type::Integer && c.type == Type::Integer) {                                 \
-                uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);              \
-                base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                     \
-            } else if (b.isNumber() && c.isNumber()) {                                                \
-                float x = b.toFloat(), y = c.toFloat();                                               \
-                base[argA(i)].setFloat(EXPR);                                                         \
-            } else if (enterArithMetamethod(th, b, c, MM, f->base + static_cast<int32_t>(argA(i)))) { \
-                goto reentry;                                                                         \
-            } else {                                                                                  \
-                Value r = arith(th, CH, b, c);                                                        \
-                base[argA(i)] = std::move(r);                                                         \
-            }                                                                                         \
-            break;                                                                                    \
-        }
-                SQ_ARITH(OP_ADD, OP_ADDK, '+', Metamethod::Add, x + y)
-                SQ_ARITH(OP_SUB, OP_SUBK, '-', Metamethod::Sub, x - y)
-                SQ_ARITH(OP_MUL, OP_MULK, '*', Metamethod::Mul, x * y)
-#undef SQ_ARITH
-            case OP_DIV:
-            handle_OP_DIV:
-            case OP_DIVK:
-            handle_OP_DIVK:
-            case OP_MOD:
-            handle_OP_MOD:
-            case OP_MODK:
-            handle_OP_MODK : {
-                const Value& b = base[argB(i)];
-                bool isK = opOf(i) == OP_DIVK || opOf(i) == OP_MODK;
-                bool isDiv = opOf(i) == OP_DIV || opOf(i) == OP_DIVK;
-                const Value& c = isK ? K[argC(i)] : base[argC(i)];
-                if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {
-                    base[argA(i)].setInt(isDiv ? b.i / c.i : b.i % c.i);
+                    SQ_SAVE_PC();
+                    Value self = base[0];
+                    Value out;
+                    if (!rawGet(self, key, out) && rawGet(vm.rootTable, key, out)) self = vm.rootTable;
+                    setValue(th, self, key, base[argA(i)]);
                     break;
                 }
-                if (isDiv && b.isNumber() && c.isNumber() && (b.type == Type::Float || c.type == Type::Float)) {
-                    base[argA(i)].setFloat(b.toFloat() / c.toFloat());
+                case OP_GETROOT:
+                handle_OP_GETROOT : {
+                    if (vm.rootTable.type == Type::Table) {
+                        Value* v = static_cast<TableObject*>(vm.rootTable.o)->find(K[argBx(i)]);
+                        if (v && v->type != Type::WeakRef) {
+                            base[argA(i)] = *v;
+                            break;
+                        }
+                    }
+                    SQ_SAVE_PC();
+                    Value out;
+                    getOrRaise(th, vm.rootTable, K[argBx(i)], out);
+                    base[argA(i)] = std::move(out);
                     break;
                 }
-                if (enterArithMetamethod(th, b, c, isDiv ? Metamethod::Div : Metamethod::Modulo,
-                                         f->base + static_cast<int32_t>(argA(i))))
-                    goto reentry;
-                Value r = arith(th, isDiv ? '/' : '%', b, c);
-                base[argA(i)] = std::move(r);
-                break;
-            }
-            case OP_ADDI:
-            handle_OP_ADDI : {
-                const Value& b = base[argB(i)];
-                int32_t imm = static_cast<int8_t>(argC(i));
-                if (b.type == Type::Integer) {
-                    base[argA(i)].setInt(static_cast<int32_t>(static_cast<uint32_t>(b.i) + static_cast<uint32_t>(imm)));
-                } else if (b.type == Type::Float) {
-                    base[argA(i)].setFloat(b.f + static_cast<float>(imm));
-                } else {
-                    Value r = imm >= 0 ? arith(th, '+', b, Value(imm)) : arith(th, '-', b, Value(-imm));
+                case OP_ROOT:
+                handle_OP_ROOT:
+                    base[argA(i)] = vm.rootTable;
+                    break;
+                case OP_NEWTABLE:
+                handle_OP_NEWTABLE:
+                    base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
+                    break;
+                case OP_NEWARRAY:
+                handle_OP_NEWARRAY : {
+                    ArrayObject* a = newArray();
+                    a->items.reserve(argB(i));
+                    base[argA(i)] = Value(static_cast<Object*>(a));
+                    break;
+                }
+                case OP_APPEND:
+                handle_OP_APPEND:
+                    // Compiled code appends only to its own new array; a loaded bytecode file may not.
+                    if (base[argA(i)].type != Type::Array) raise("append to a non-array");
+                    static_cast<ArrayObject*>(base[argA(i)].o)->items.push_back(base[argB(i)]);
+                    break;
+                case OP_GET:
+                handle_OP_GET:
+                case OP_GETK:
+                handle_OP_GETK : {
+                    const Value& obj = base[argB(i)];
+                    const Value& key = opOf(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
+                    if (obj.type == Type::Table) {
+                        if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef) {
+                            base[argA(i)] = *v;
+                            break;
+                        }
+                    } else if (obj.type == Type::Array && key.type == Type::Integer) {
+                        auto* a = static_cast<ArrayObject*>(obj.o);
+                        if (static_cast<uint32_t>(key.i) < a->items.size() &&
+                            a->items[static_cast<size_t>(key.i)].type != Type::WeakRef) {
+                            base[argA(i)] = a->items[static_cast<size_t>(key.i)];
+                            break;
+                        }
+                    } else if (obj.type == Type::Instance) {
+                        Value* v = instanceSlot(obj, key, false);
+                        if (v && v->type != Type::WeakRef) {
+                            base[argA(i)] = *v;
+                            break;
+                        }
+                        SQ_SAVE_PC();
+                        // The default delegate's functions come before _get.
+                        const Value* getter = v || isInstanceDelegateName(vm, key)
+                                                  ? nullptr
+                                                  : instanceMetamethod(th, obj, Metamethod::Get);
+                        if (getter && enterMetamethod(th, *getter, obj, key, nullptr,
+                                                      f->base + static_cast<int32_t>(argA(i)), kFrameGuarded))
+                            goto reentry;
+                    }
+                    SQ_SAVE_PC();
+                    Value out;
+                    getOrRaise(th, obj, key, out);
+                    base[argA(i)] = std::move(out);
+                    break;
+                }
+                case OP_SET:
+                handle_OP_SET : {
+                    const Value& obj = base[argA(i)];
+                    const Value& key = base[argB(i)];
+                    if (obj.type == Type::Table) {
+                        if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
+                            *v = base[argC(i)];
+                            break;
+                        }
+                    } else if (obj.type == Type::Instance) {
+                        if (Value* v = instanceSlot(obj, key, true)) {
+                            *v = base[argC(i)];
+                            break;
+                        }
+                        SQ_SAVE_PC();
+                        // A member that is not a field cannot be assigned; only a missing one goes to _set.
+                        const Value* setter = static_cast<InstanceObject*>(obj.o)->cls()->indexOf(key) >= 0
+                                                  ? nullptr
+                                                  : instanceMetamethod(th, obj, Metamethod::Set);
+                        if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, 0)) goto reentry;
+                    } else if (obj.type == Type::Array && key.type == Type::Integer) {
+                        auto* a = static_cast<ArrayObject*>(obj.o);
+                        if (static_cast<uint32_t>(key.i) < a->items.size()) {
+                            a->items[static_cast<size_t>(key.i)] = base[argC(i)];
+                            break;
+                        }
+                    }
+                    SQ_SAVE_PC();
+                    Value o = obj, k = key;
+                    setValue(th, o, k, base[argC(i)]);
+                    break;
+                }
+                case OP_NEWSLOT:
+                handle_OP_NEWSLOT : {
+                    const Value& obj = base[argA(i)];
+                    const Value& key = base[argB(i)];
+                    // A plain table (no delegate, so no _newslot) takes the slot directly.
+                    if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull() &&
+                        !key.isNull()) {
+                        auto* t = static_cast<TableObject*>(obj.o);
+                        if (Value* v = t->find(key))
+                            *v = base[argC(i)];
+                        else
+                            t->insertNew(key, base[argC(i)]);
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    Value o = obj;
+                    newSlot(th, o, base[argB(i)], base[argC(i)], false);
+                    break;
+                }
+                case OP_DELETE:
+                handle_OP_DELETE : {
+                    const Value& obj = base[argB(i)];
+                    if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull()) {
+                        auto* t = static_cast<TableObject*>(obj.o);
+                        if (Value* v = t->find(base[argC(i)])) {
+                            Value old = std::move(*v);
+                            t->remove(base[argC(i)]);
+                            base[argA(i)] = std::move(old);
+                            break;
+                        }
+                    }
+                    SQ_SAVE_PC();
+                    Value r = deleteSlot(th, base[argB(i)], base[argC(i)]);
                     base[argA(i)] = std::move(r);
+                    break;
                 }
-                break;
-            }
-            case OP_BITAND:
-            handle_OP_BITAND:
-            case OP_BITOR:
-            handle_OP_BITOR:
-            case OP_BITXOR:
-            handle_OP_BITXOR:
-            case OP_SHL:
-            handle_OP_SHL:
-            case OP_SHR:
-            handle_OP_SHR:
-            case OP_USHR:
-            handle_OP_USHR:
-            case OP_BITANDK:
-            handle_OP_BITANDK:
-            case OP_BITORK:
-            handle_OP_BITORK:
-            case OP_BITXORK:
-            handle_OP_BITXORK:
-            case OP_SHLK:
-            handle_OP_SHLK:
-            case OP_SHRK:
-            handle_OP_SHRK:
-            case OP_USHRK:
-            handle_OP_USHRK : {
-                static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
-                bool isK = opOf(i) >= OP_BITANDK;
-                const Value& b = base[argB(i)];
-                const Value& c = isK ? K[argC(i)] : base[argC(i)];
-                uint8_t op = ops[opOf(i) - (isK ? OP_BITANDK : OP_BITAND)];
-                if (b.type == Type::Integer && c.type == Type::Integer) {
-                    uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);
+#define SQ_ARITH(OPC, OPCK, CH, MM, EXPR)                                                                           \
+    case OPC:                                                                                                       \
+        handle_##OPC : case OPCK : handle_##OPCK : {                                                                \
+            const Value& b = base[argB(i)];                                                                         \
+            const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];                                          \
+            if (b.type == Type::Integer && c.type == Type::Integer) {                                               \
+                uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);                            \
+                base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                                   \
+            } else if (b.isNumber() && c.isNumber()) {                                                              \
+                float x = b.toFloat(), y = c.toFloat();                                                             \
+                base[argA(i)].setFloat(EXPR);                                                                       \
+            } else if (SQ_SAVE_PC(), enterArithMetamethod(th, b, c, MM, f->base + static_cast<int32_t>(argA(i)))) { \
+                goto reentry;                                                                                       \
+            } else {                                                                                                \
+                Value r = arith(th, CH, b, c);                                                                      \
+                base[argA(i)] = std::move(r);                                                                       \
+            }                                                                                                       \
+            break;                                                                                                  \
+        }
+                    SQ_ARITH(OP_ADD, OP_ADDK, '+', Metamethod::Add, x + y)
+                    SQ_ARITH(OP_SUB, OP_SUBK, '-', Metamethod::Sub, x - y)
+                    SQ_ARITH(OP_MUL, OP_MULK, '*', Metamethod::Mul, x * y)
+#undef SQ_ARITH
+                case OP_DIV:
+                handle_OP_DIV:
+                case OP_DIVK:
+                handle_OP_DIVK:
+                case OP_MOD:
+                handle_OP_MOD:
+                case OP_MODK:
+                handle_OP_MODK : {
+                    const Value& b = base[argB(i)];
+                    bool isK = opOf(i) == OP_DIVK || opOf(i) == OP_MODK;
+                    bool isDiv = opOf(i) == OP_DIV || opOf(i) == OP_DIVK;
+                    const Value& c = isK ? K[argC(i)] : base[argC(i)];
+                    if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {
+                        base[argA(i)].setInt(isDiv ? b.i / c.i : b.i % c.i);
+                        break;
+                    }
+                    if (isDiv && b.isNumber() && c.isNumber() && (b.type == Type::Float || c.type == Type::Float)) {
+                        base[argA(i)].setFloat(b.toFloat() / c.toFloat());
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    if (enterArithMetamethod(th, b, c, isDiv ? Metamethod::Div : Metamethod::Modulo,
+                                             f->base + static_cast<int32_t>(argA(i))))
+                        goto reentry;
+                    Value r = arith(th, isDiv ? '/' : '%', b, c);
+                    base[argA(i)] = std::move(r);
+                    break;
+                }
+                case OP_ADDI:
+                handle_OP_ADDI : {
+                    const Value& b = base[argB(i)];
+                    int32_t imm = static_cast<int8_t>(argC(i));
+                    if (b.type == Type::Integer) {
+                        base[argA(i)].setInt(
+                            static_cast<int32_t>(static_cast<uint32_t>(b.i) + static_cast<uint32_t>(imm)));
+                    } else if (b.type == Type::Float) {
+                        base[argA(i)].setFloat(b.f + static_cast<float>(imm));
+                    } else {
+                        SQ_SAVE_PC();
+                        Value r = imm >= 0 ? arith(th, '+', b, Value(imm)) : arith(th, '-', b, Value(-imm));
+                        base[argA(i)] = std::move(r);
+                    }
+                    break;
+                }
+                case OP_BITAND:
+                handle_OP_BITAND:
+                case OP_BITOR:
+                handle_OP_BITOR:
+                case OP_BITXOR:
+                handle_OP_BITXOR:
+                case OP_SHL:
+                handle_OP_SHL:
+                case OP_SHR:
+                handle_OP_SHR:
+                case OP_USHR:
+                handle_OP_USHR:
+                case OP_BITANDK:
+                handle_OP_BITANDK:
+                case OP_BITORK:
+                handle_OP_BITORK:
+                case OP_BITXORK:
+                handle_OP_BITXORK:
+                case OP_SHLK:
+                handle_OP_SHLK:
+                case OP_SHRK:
+                handle_OP_SHRK:
+                case OP_USHRK:
+                handle_OP_USHRK : {
+                    static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
+                    bool isK = opOf(i) >= OP_BITANDK;
+                    const Value& b = base[argB(i)];
+                    const Value& c = isK ? K[argC(i)] : base[argC(i)];
+                    uint8_t op = ops[opOf(i) - (isK ? OP_BITANDK : OP_BITAND)];
+                    if (b.type == Type::Integer && c.type == Type::Integer) {
+                        uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);
+                        int32_t r;
+                        switch (op) {
+                            case '&':
+                                r = static_cast<int32_t>(x & y);
+                                break;
+                            case '|':
+                                r = static_cast<int32_t>(x | y);
+                                break;
+                            case '^':
+                                r = static_cast<int32_t>(x ^ y);
+                                break;
+                            case '<':
+                                r = static_cast<int32_t>(x << (y & 31));
+                                break;
+                            case '>':
+                                r = b.i >> (y & 31);
+                                break;
+                            default:
+                                r = static_cast<int32_t>(x >> (y & 31));
+                                break;
+                        }
+                        base[argA(i)].setInt(r);
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    Value r = bitwise(th, op, b, c);
+                    base[argA(i)] = std::move(r);
+                    break;
+                }
+                case OP_UNM:
+                handle_OP_UNM : {
+                    SQ_SAVE_PC();
+                    Value r = negate(th, base[argB(i)]);
+                    base[argA(i)] = std::move(r);
+                    break;
+                }
+                case OP_NOT:
+                handle_OP_NOT:
+                    base[argA(i)] = Value::boolean(!truthy(base[argB(i)]));
+                    break;
+                case OP_BITNOT:
+                handle_OP_BITNOT : {
+                    const Value& b = base[argB(i)];
+                    if (b.type != Type::Integer)
+                        raise(std::string("attempt to perform a bitwise op on a ") + typeName(b.type));
+                    base[argA(i)] = Value(~b.i);
+                    break;
+                }
+                case OP_EQ:
+                handle_OP_EQ:
+                    base[argA(i)] = Value::boolean(equals(base[argB(i)], base[argC(i)]));
+                    break;
+                case OP_NE:
+                handle_OP_NE:
+                    base[argA(i)] = Value::boolean(!equals(base[argB(i)], base[argC(i)]));
+                    break;
+                case OP_LT:
+                handle_OP_LT:
+                case OP_LE:
+                handle_OP_LE:
+                case OP_GT:
+                handle_OP_GT:
+                case OP_GE:
+                handle_OP_GE : {
+                    const Value& b = base[argB(i)];
+                    const Value& c = base[argC(i)];
                     int32_t r;
-                    switch (op) {
-                        case '&':
-                            r = static_cast<int32_t>(x & y);
+                    if (b.type == Type::Integer && c.type == Type::Integer)
+                        r = b.i < c.i ? -1 : b.i > c.i ? 1 : 0;
+                    else
+                        r = (SQ_SAVE_PC(), compare(th, b, c));
+                    bool res;
+                    switch (opOf(i)) {
+                        case OP_LT:
+                            res = r == -1;
                             break;
-                        case '|':
-                            r = static_cast<int32_t>(x | y);
+                        case OP_LE:
+                            res = r == -1 || r == 0;
                             break;
-                        case '^':
-                            r = static_cast<int32_t>(x ^ y);
-                            break;
-                        case '<':
-                            r = static_cast<int32_t>(x << (y & 31));
-                            break;
-                        case '>':
-                            r = b.i >> (y & 31);
-                            break;
-                        default:
-                            r = static_cast<int32_t>(x >> (y & 31));
-                            break;
-                    }
-                    base[argA(i)].setInt(r);
-                    break;
-                }
-                Value r = bitwise(th, op, b, c);
-                base[argA(i)] = std::move(r);
-                break;
-            }
-            case OP_UNM:
-            handle_OP_UNM : {
-                Value r = negate(th, base[argB(i)]);
-                base[argA(i)] = std::move(r);
-                break;
-            }
-            case OP_NOT:
-            handle_OP_NOT:
-                base[argA(i)] = Value::boolean(!truthy(base[argB(i)]));
-                break;
-            case OP_BITNOT:
-            handle_OP_BITNOT : {
-                const Value& b = base[argB(i)];
-                if (b.type != Type::Integer)
-                    raise(std::string("attempt to perform a bitwise op on a ") + typeName(b.type));
-                base[argA(i)] = Value(~b.i);
-                break;
-            }
-            case OP_EQ:
-            handle_OP_EQ:
-                base[argA(i)] = Value::boolean(equals(base[argB(i)], base[argC(i)]));
-                break;
-            case OP_NE:
-            handle_OP_NE:
-                base[argA(i)] = Value::boolean(!equals(base[argB(i)], base[argC(i)]));
-                break;
-            case OP_LT:
-            handle_OP_LT:
-            case OP_LE:
-            handle_OP_LE:
-            case OP_GT:
-            handle_OP_GT:
-            case OP_GE:
-            handle_OP_GE : {
-                const Value& b = base[argB(i)];
-                const Value& c = base[argC(i)];
-                int32_t r;
-                if (b.type == Type::Integer && c.type == Type::Integer)
-                    r = b.i < c.i ? -1 : b.i > c.i ? 1 : 0;
-                else
-                    r = compare(th, b, c);
-                bool res;
-                switch (opOf(i)) {
-                    case OP_LT:
-                        res = r == -1;
-                        break;
-                    case OP_LE:
-                        res = r == -1 || r == 0;
-                        break;
-                    case OP_GT:
-                        res = r == 1;
-                        break;
-                    default:
-                        res = r == 1 || r == 0;
-                        break;
-                }
-                base[argA(i)].setBool(res);
-                break;
-            }
-            case OP_JCMPI:
-            handle_OP_JCMPI:
-            case OP_JCMP:
-            handle_OP_JCMP : {
-                const Value& a = base[argA(i)];
-                Value immediate;
-                if (opOf(i) == OP_JCMPI) {
-                    int32_t imm = static_cast<int8_t>(argB(i));
-                    if (a.type == Type::Integer) {
-                        if (compareNumbers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
-                        break;
-                    }
-                    immediate.setInt(imm);
-                } else if (a.type == Type::Integer && base[argB(i)].type == Type::Integer) {
-                    if (compareNumbers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
-                    break;
-                }
-                const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
-                bool holds;
-                uint32_t kind = argC(i) & 7;
-                if (kind >= kCmpEq) {
-                    holds = equals(a, b) == (kind == kCmpEq);
-                } else if (a.isNumber() && b.isNumber()) {
-                    holds = compareNumbers(kind, a.toFloat(), b.toFloat());
-                } else {
-                    int32_t r = compare(th, a, b);
-                    switch (kind) {
-                        case kCmpLt:
-                            holds = r == -1;
-                            break;
-                        case kCmpLe:
-                            holds = r == -1 || r == 0;
-                            break;
-                        case kCmpGt:
-                            holds = r == 1;
+                        case OP_GT:
+                            res = r == 1;
                             break;
                         default:
-                            holds = r == 1 || r == 0;
+                            res = r == 1 || r == 0;
                             break;
                     }
+                    base[argA(i)].setBool(res);
+                    break;
                 }
-                if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
-                break;
-            }
-            case OP_JMP:
-            handle_OP_JMP:
-                if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
-                pc += argSBx(i);
-                break;
-            case OP_JMPF:
-            handle_OP_JMPF:
-                if (!truthy(base[argA(i)])) pc += argSBx(i);
-                break;
-            case OP_JMPT:
-            handle_OP_JMPT:
-                if (truthy(base[argA(i)])) {
-                    // Only do-while loops jump backwards here.
+                case OP_JCMPI:
+                handle_OP_JCMPI:
+                case OP_JCMP:
+                handle_OP_JCMP : {
+                    const Value& a = base[argA(i)];
+                    Value immediate;
+                    if (opOf(i) == OP_JCMPI) {
+                        int32_t imm = static_cast<int8_t>(argB(i));
+                        if (a.type == Type::Integer) {
+                            if (compareNumbers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                            break;
+                        }
+                        immediate.setInt(imm);
+                    } else if (a.type == Type::Integer && base[argB(i)].type == Type::Integer) {
+                        if (compareNumbers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                        break;
+                    }
+                    const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
+                    bool holds;
+                    uint32_t kind = argC(i) & 7;
+                    if (kind >= kCmpEq) {
+                        holds = equals(a, b) == (kind == kCmpEq);
+                    } else if (a.isNumber() && b.isNumber()) {
+                        holds = compareNumbers(kind, a.toFloat(), b.toFloat());
+                    } else {
+                        SQ_SAVE_PC();
+                        int32_t r = compare(th, a, b);
+                        switch (kind) {
+                            case kCmpLt:
+                                holds = r == -1;
+                                break;
+                            case kCmpLe:
+                                holds = r == -1 || r == 0;
+                                break;
+                            case kCmpGt:
+                                holds = r == 1;
+                                break;
+                            default:
+                                holds = r == 1 || r == 0;
+                                break;
+                        }
+                    }
+                    if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                    break;
+                }
+                case OP_JMP:
+                handle_OP_JMP:
                     if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                     pc += argSBx(i);
+                    break;
+                case OP_JMPF:
+                handle_OP_JMPF:
+                    if (!truthy(base[argA(i)])) pc += argSBx(i);
+                    break;
+                case OP_JMPT:
+                handle_OP_JMPT:
+                    if (truthy(base[argA(i)])) {
+                        // Only do-while loops jump backwards here.
+                        if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                        pc += argSBx(i);
+                    }
+                    break;
+                case OP_TAILCALL:
+                handle_OP_TAILCALL : {
+                    SQ_SAVE_PC();
+                    const Value& fn = base[argA(i)];
+                    if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator &&
+                        f->flags == 0 && !f->generator && !vm.debugHookArmed) {
+                        int32_t dst = f->base - 1;
+                        int32_t src = f->base + static_cast<int32_t>(argA(i));
+                        int32_t n = static_cast<int32_t>(argB(i));
+                        for (int32_t k = 0; k <= n; ++k) th.stack[dst + k] = std::move(th.stack[src + k]);
+                        int32_t oldTop = f->top;
+                        if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
+                        if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
+                        th.frames.pop_back();
+                        clearRange(th, dst + n + 1, oldTop);
+                        if (!pushPlainFrame(th, static_cast<ClosureObject*>(th.stack[dst].o), dst, n))
+                            prepareCall(th, dst, n, 0);
+                        goto reentry;
+                    }
+                    [[fallthrough]];
                 }
-                break;
-            case OP_TAILCALL:
-            handle_OP_TAILCALL : {
-                const Value& fn = base[argA(i)];
-                if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator && f->flags == 0 &&
-                    !f->generator && !vm.debugHookArmed) {
-                    int32_t dst = f->base - 1;
-                    int32_t src = f->base + static_cast<int32_t>(argA(i));
-                    int32_t n = static_cast<int32_t>(argB(i));
-                    for (int32_t k = 0; k <= n; ++k) th.stack[dst + k] = std::move(th.stack[src + k]);
-                    int32_t oldTop = f->top;
+                case OP_CALL:
+                handle_OP_CALL : {
+                    SQ_SAVE_PC();
+                    int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
+                    const Value& fn = th.stack[fnIndex];
+                    if (vm.callsWatched) [[unlikely]] {
+                        if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                        // prepareCall() raises the hook's call event.
+                    } else if (fn.type == Type::Closure && pushPlainFrame(th, static_cast<ClosureObject*>(fn.o),
+                                                                          fnIndex, static_cast<int32_t>(argB(i)))) {
+                        goto reentry;
+                    }
+                    if (fn.type == Type::NativeClosure) {
+                        auto* nc = static_cast<NativeClosureObject*>(fn.o);
+                        Value& self = th.stack[fnIndex + 1];
+                        if (nc->fn == arrayAppend && argB(i) == 2 && self.type == Type::Array && nc->env.isNull()) {
+                            // The most common native call, which cannot fail: the array is also its result.
+                            static_cast<ArrayObject*>(self.o)->items.push_back(std::move(th.stack[fnIndex + 2]));
+                            th.stack[fnIndex] = std::move(self);
+                        } else {
+                            callNative(th, nc, fnIndex, static_cast<int32_t>(argB(i)));
+                        }
+                    } else if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0))
+                        goto reentry;
+                    th.top = f->top;
+                    if (th.suspendRequested) {
+                        th.suspendSlot = fnIndex;
+                        return;
+                    }
+                    break;
+                }
+                case OP_PREPCALL:
+                handle_OP_PREPCALL:
+                case OP_PREPCALLK:
+                handle_OP_PREPCALLK : {
+                    Value obj = base[argB(i)];
+                    const Value& key = opOf(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
+                    Value fn;
+                    Value* v = nullptr;
+                    if (obj.type == Type::Table) {
+                        v = static_cast<TableObject*>(obj.o)->find(key);
+                    } else if (obj.type == Type::Instance) {
+                        v = instanceSlot(obj, key, false);
+                    } else if (obj.type == Type::Class) {
+                        auto* cls = static_cast<ClassObject*>(obj.o);
+                        if (int32_t idx = cls->indexOf(key); idx >= 0)
+                            v = &cls->members[static_cast<size_t>(idx)].value;
+                    } else if (obj.type != Type::UserData && obj.type != Type::Null && key.type == Type::String &&
+                               vm.defaultDelegates[static_cast<int>(obj.type)].type == Type::Table) {
+                        // A function of the type's default delegate (array.append, string.len, ...).
+                        v = static_cast<TableObject*>(vm.defaultDelegates[static_cast<int>(obj.type)].o)
+                                ->findString(asString(key));
+                    }
+                    if (v && v->type != Type::WeakRef)
+                        fn = *v;
+                    else
+                        SQ_SAVE_PC(), getOrRaise(th, obj, key, fn);
+                    if (obj.type == Type::Class && base[0].type == Type::Instance)
+                        base[argA(i) + 1] = base[0];
+                    else
+                        base[argA(i) + 1] = std::move(obj);
+                    base[argA(i)] = std::move(fn);
+                    break;
+                }
+                case OP_RETURN:
+                handle_OP_RETURN : {
+                    uint8_t flags = f->flags;
+                    if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]] {
+                        SQ_SAVE_PC();
+                        callDebugHook(th, 'r');
+                    }
+                    // The frame's registers are dropped next, so the result is moved out of them.
+                    Value result;
+                    if (flags & kFrameReturnThis)
+                        result = std::move(base[0]);
+                    else if (argB(i))
+                        result = std::move(base[argA(i)]);
+                    GeneratorObject* gen = f->generator;
+                    if (gen) gen->state = GeneratorObject::Dead;
+                    int32_t fnIndex = f->base - 1;
+                    int32_t resultSlot = f->resultSlot;
+                    if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
+                        dropReferences(base, th.stack + f->top);
+                        th.frames.pop_back();
+                    } else {
+                        popFrame(th);
+                    }
+                    if (flags & kFrameInline) {
+                        th.stack[fnIndex].setNull();
+                        if (gen)
+                            finishResume(th, std::move(result), false);
+                        else if (resultSlot >= 0)
+                            th.stack[resultSlot] = std::move(result);
+                    } else {
+                        th.stack[fnIndex] = std::move(result);
+                    }
+                    if (th.frames.size() <= stopDepth) return;
+                    goto reentry;
+                }
+                case OP_CLOSURE:
+                handle_OP_CLOSURE : {
+                    auto* p = static_cast<FuncProto*>(proto->protos[argBx(i)].o);
+                    ClosureObject* c = newClosure(p);
+                    Value cv(static_cast<Object*>(c));
+                    uint32_t r = argA(i) + 1;
+                    c->defaults.reserve(p->nDefaults);
+                    for (uint32_t k = 0; k < p->nDefaults; ++k) c->defaults.push_back(base[r++]);
+                    c->outers.reserve(p->nOuters);
+                    for (uint32_t k = 0; k < p->nOuters; ++k) c->outers.push_back(base[r++]);
+                    base[argA(i)] = std::move(cv);
+                    break;
+                }
+                case OP_YIELD:
+                handle_OP_YIELD : {
+                    GeneratorObject* gen = f->generator;
+                    if (!gen) raise("yield outside a generator");
+                    Value result;
+                    if (argB(i)) result = base[argA(i)];
+                    // The saved registers were left null by the resume (or by the generator's creation).
+                    gen->registers.resize(proto->maxRegs);
+                    moveToUnreferenced(gen->registers.data(), base, proto->maxRegs);
+                    if (f->varargCount) {
+                        gen->varargs.assign(th.varargs.begin() + f->varargBase, th.varargs.end());
+                    }
+                    gen->pc = static_cast<uint32_t>(pc - proto->code.data());
+                    gen->traps.clear();
+                    for (size_t t = f->trapBase; t < th.traps.size(); ++t)
+                        gen->traps.push_back({static_cast<uint32_t>(th.traps[t].target - proto->code.data()),
+                                              th.traps[t].errorSlot - f->base, th.traps[t].top - f->base});
+                    gen->state = GeneratorObject::Suspended;
+                    // The registers were moved out, so only the frame itself goes.
+                    int32_t fnIndex = f->base - 1;
                     if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
                     if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
                     th.frames.pop_back();
-                    clearRange(th, dst + n + 1, oldTop);
-                    if (!pushPlainFrame(th, static_cast<ClosureObject*>(th.stack[dst].o), dst, n))
-                        prepareCall(th, dst, n, 0);
-                    goto reentry;
-                }
-                [[fallthrough]];
-            }
-            case OP_CALL:
-            handle_OP_CALL : {
-                int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
-                const Value& fn = th.stack[fnIndex];
-                if (vm.callsWatched) [[unlikely]] {
-                    if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
-                    // prepareCall() raises the hook's call event.
-                } else if (fn.type == Type::Closure && pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex,
-                                                                      static_cast<int32_t>(argB(i)))) {
-                    goto reentry;
-                }
-                if (fn.type == Type::NativeClosure) {
-                    auto* nc = static_cast<NativeClosureObject*>(fn.o);
-                    Value& self = th.stack[fnIndex + 1];
-                    if (nc->fn == arrayAppend && argB(i) == 2 && self.type == Type::Array && nc->env.isNull()) {
-                        // The most common native call, which cannot fail: the array is also its result.
-                        static_cast<ArrayObject*>(self.o)->items.push_back(std::move(th.stack[fnIndex + 2]));
-                        th.stack[fnIndex] = std::move(self);
-                    } else {
-                        callNative(th, nc, fnIndex, static_cast<int32_t>(argB(i)));
-                    }
-                } else if (prepareCall(th, fnIndex, static_cast<int32_t>(argB(i)), 0))
-                    goto reentry;
-                th.top = f->top;
-                if (th.suspendRequested) {
-                    th.suspendSlot = fnIndex;
-                    return;
-                }
-                break;
-            }
-            case OP_PREPCALL:
-            handle_OP_PREPCALL:
-            case OP_PREPCALLK:
-            handle_OP_PREPCALLK : {
-                Value obj = base[argB(i)];
-                const Value& key = opOf(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
-                Value fn;
-                Value* v = nullptr;
-                if (obj.type == Type::Table) {
-                    v = static_cast<TableObject*>(obj.o)->find(key);
-                } else if (obj.type == Type::Instance) {
-                    v = instanceSlot(obj, key, false);
-                } else if (obj.type == Type::Class) {
-                    auto* cls = static_cast<ClassObject*>(obj.o);
-                    if (int32_t idx = cls->indexOf(key); idx >= 0) v = &cls->members[static_cast<size_t>(idx)].value;
-                } else if (obj.type != Type::UserData && obj.type != Type::Null && key.type == Type::String &&
-                           vm.defaultDelegates[static_cast<int>(obj.type)].type == Type::Table) {
-                    // A function of the type's default delegate (array.append, string.len, ...).
-                    v = static_cast<TableObject*>(vm.defaultDelegates[static_cast<int>(obj.type)].o)
-                            ->findString(asString(key));
-                }
-                if (v && v->type != Type::WeakRef)
-                    fn = *v;
-                else
-                    getOrRaise(th, obj, key, fn);
-                if (obj.type == Type::Class && base[0].type == Type::Instance)
-                    base[argA(i) + 1] = base[0];
-                else
-                    base[argA(i) + 1] = std::move(obj);
-                base[argA(i)] = std::move(fn);
-                break;
-            }
-            case OP_RETURN:
-            handle_OP_RETURN : {
-                uint8_t flags = f->flags;
-                if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]]
-                    callDebugHook(th, 'r');
-                // The frame's registers are dropped next, so the result is moved out of them.
-                Value result;
-                if (flags & kFrameReturnThis)
-                    result = std::move(base[0]);
-                else if (argB(i))
-                    result = std::move(base[argA(i)]);
-                GeneratorObject* gen = f->generator;
-                if (gen) gen->state = GeneratorObject::Dead;
-                int32_t fnIndex = f->base - 1;
-                int32_t resultSlot = f->resultSlot;
-                if (f->varargCount == 0 && th.traps.size() == f->trapBase) {
-                    dropReferences(base, th.stack + f->top);
-                    th.frames.pop_back();
-                } else {
-                    popFrame(th);
-                }
-                if (flags & kFrameInline) {
                     th.stack[fnIndex].setNull();
-                    if (gen)
-                        finishResume(th, std::move(result), false);
-                    else if (resultSlot >= 0)
-                        th.stack[resultSlot] = std::move(result);
-                } else {
-                    th.stack[fnIndex] = std::move(result);
-                }
-                if (th.frames.size() <= stopDepth) return;
-                goto reentry;
-            }
-            case OP_CLOSURE:
-            handle_OP_CLOSURE : {
-                auto* p = static_cast<FuncProto*>(proto->protos[argBx(i)].o);
-                ClosureObject* c = newClosure(p);
-                Value cv(static_cast<Object*>(c));
-                uint32_t r = argA(i) + 1;
-                c->defaults.reserve(p->nDefaults);
-                for (uint32_t k = 0; k < p->nDefaults; ++k) c->defaults.push_back(base[r++]);
-                c->outers.reserve(p->nOuters);
-                for (uint32_t k = 0; k < p->nOuters; ++k) c->outers.push_back(base[r++]);
-                base[argA(i)] = std::move(cv);
-                break;
-            }
-            case OP_YIELD:
-            handle_OP_YIELD : {
-                GeneratorObject* gen = f->generator;
-                if (!gen) raise("yield outside a generator");
-                Value result;
-                if (argB(i)) result = base[argA(i)];
-                // The saved registers were left null by the resume (or by the generator's creation).
-                gen->registers.resize(proto->maxRegs);
-                moveToUnreferenced(gen->registers.data(), base, proto->maxRegs);
-                if (f->varargCount) {
-                    gen->varargs.assign(th.varargs.begin() + f->varargBase, th.varargs.end());
-                }
-                gen->pc = static_cast<uint32_t>(pc - proto->code.data());
-                gen->traps.clear();
-                for (size_t t = f->trapBase; t < th.traps.size(); ++t)
-                    gen->traps.push_back({static_cast<uint32_t>(th.traps[t].target - proto->code.data()),
-                                          th.traps[t].errorSlot - f->base, th.traps[t].top - f->base});
-                gen->state = GeneratorObject::Suspended;
-                // The registers were moved out, so only the frame itself goes.
-                int32_t fnIndex = f->base - 1;
-                if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
-                if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
-                th.frames.pop_back();
-                th.stack[fnIndex].setNull();
-                finishResume(th, std::move(result), true);
-                goto reentry;
-            }
-            case OP_RESUME:
-            handle_OP_RESUME : {
-                const Value& g = base[argB(i)];
-                if (g.type != Type::Generator)
-                    raise(std::string("trying to resume a '") + typeName(g.type) + "',only genenerator can be resumed");
-                enterGenerator(th, static_cast<GeneratorObject*>(g.o));
-                goto reentry;
-            }
-            case OP_FOREACH:
-            handle_OP_FOREACH:
-                if (base[argA(i)].type == Type::Array) {
-                    if (arrayStep(static_cast<ArrayObject*>(base[argA(i)].o), base[argA(i) + 1], base[argB(i)],
-                                  base[argC(i)]))
-                        ++pc;
-                    break;
-                }
-                if (base[argA(i)].type == Type::Generator) {
-                    auto* g = static_cast<GeneratorObject*>(base[argA(i)].o);
-                    if (g->state == GeneratorObject::Dead) break;  // the loop ends
-                    enterGenerator(th, g);
+                    finishResume(th, std::move(result), true);
                     goto reentry;
                 }
-                if (foreachStep(th, base, i)) ++pc;
-                break;
-            case OP_TYPEOF:
-            handle_OP_TYPEOF : {
-                Value r = typeOf(th, base[argB(i)]);
-                base[argA(i)] = std::move(r);
-                break;
-            }
-            case OP_INSTANCEOF:
-            handle_OP_INSTANCEOF : {
-                const Value& b = base[argB(i)];
-                const Value& c = base[argC(i)];
-                if (c.type != Type::Class || b.type != Type::Instance)
-                    raise(std::string("cannot apply instanceof between a ") + typeName(c.type) + " and a " +
-                          typeName(b.type));
-                base[argA(i)] = Value::boolean(instanceOf(b, c));
-                break;
-            }
-            case OP_IN:
-            handle_OP_IN:
-                if (base[argC(i)].type == Type::Table &&
-                    static_cast<TableObject*>(base[argC(i)].o)->delegate.isNull()) {
-                    base[argA(i)].setBool(static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) != nullptr);
+                case OP_RESUME:
+                handle_OP_RESUME : {
+                    SQ_SAVE_PC();
+                    const Value& g = base[argB(i)];
+                    if (g.type != Type::Generator)
+                        raise(std::string("trying to resume a '") + typeName(g.type) +
+                              "',only genenerator can be resumed");
+                    enterGenerator(th, static_cast<GeneratorObject*>(g.o));
+                    goto reentry;
+                }
+                case OP_FOREACH:
+                handle_OP_FOREACH:
+                    if (base[argA(i)].type == Type::Array) {
+                        if (arrayStep(static_cast<ArrayObject*>(base[argA(i)].o), base[argA(i) + 1], base[argB(i)],
+                                      base[argC(i)]))
+                            ++pc;
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    if (base[argA(i)].type == Type::Generator) {
+                        auto* g = static_cast<GeneratorObject*>(base[argA(i)].o);
+                        if (g->state == GeneratorObject::Dead) break;  // the loop ends
+                        enterGenerator(th, g);
+                        goto reentry;
+                    }
+                    if (foreachStep(th, base, i)) ++pc;
+                    break;
+                case OP_TYPEOF:
+                handle_OP_TYPEOF : {
+                    SQ_SAVE_PC();
+                    Value r = typeOf(th, base[argB(i)]);
+                    base[argA(i)] = std::move(r);
                     break;
                 }
-                base[argA(i)].setBool(hasKey(th, base[argC(i)], base[argB(i)]));
-                break;
-            case OP_CLONE:
-            handle_OP_CLONE : {
-                Value r = cloneValue(th, base[argB(i)]);
-                base[argA(i)] = std::move(r);
-                break;
-            }
-            case OP_DELEGATE:
-            handle_OP_DELEGATE : {
-                Value obj = base[argC(i)];
-                setDelegate(th, obj, base[argB(i)]);
-                base[argA(i)] = std::move(obj);
-                break;
-            }
-            case OP_CLASS:
-            handle_OP_CLASS : {
-                const Value* b = argB(i) == kNoReg ? nullptr : &base[argB(i)];
-                const Value* a = argC(i) == kNoReg ? nullptr : &base[argC(i)];
-                ClassObject* c = makeClass(th, b, a);
-                base[argA(i)] = Value(static_cast<Object*>(c));
-                break;
-            }
-            case OP_MEMBER:
-            handle_OP_MEMBER : {
-                Value cls = base[argA(i)];
-                // As for OP_APPEND: only a loaded bytecode file can name something else here.
-                if (cls.type != Type::Class) raise("member of a non-class");
-                uint32_t k = argB(i);
-                Value mm;
-                if (rawGet(cls, vm.metaNames[static_cast<int>(Metamethod::NewMember)], mm)) {
-                    Value args[5] = {cls, base[k], base[k + 1], base[k + 2], Value::boolean(argC(i) != 0)};
-                    callValue(th, mm, args, 5);
+                case OP_INSTANCEOF:
+                handle_OP_INSTANCEOF : {
+                    const Value& b = base[argB(i)];
+                    const Value& c = base[argC(i)];
+                    if (c.type != Type::Class || b.type != Type::Instance)
+                        raise(std::string("cannot apply instanceof between a ") + typeName(c.type) + " and a " +
+                              typeName(b.type));
+                    base[argA(i)] = Value::boolean(instanceOf(b, c));
                     break;
                 }
-                defineClassMember(th, static_cast<ClassObject*>(cls.o), base[k], base[k + 1], argC(i) != 0,
-                                  base[k + 2]);
-                break;
+                case OP_IN:
+                handle_OP_IN:
+                    if (base[argC(i)].type == Type::Table &&
+                        static_cast<TableObject*>(base[argC(i)].o)->delegate.isNull()) {
+                        base[argA(i)].setBool(static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) !=
+                                              nullptr);
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    base[argA(i)].setBool(hasKey(th, base[argC(i)], base[argB(i)]));
+                    break;
+                case OP_CLONE:
+                handle_OP_CLONE : {
+                    SQ_SAVE_PC();
+                    Value r = cloneValue(th, base[argB(i)]);
+                    base[argA(i)] = std::move(r);
+                    break;
+                }
+                case OP_DELEGATE:
+                handle_OP_DELEGATE : {
+                    SQ_SAVE_PC();
+                    Value obj = base[argC(i)];
+                    setDelegate(th, obj, base[argB(i)]);
+                    base[argA(i)] = std::move(obj);
+                    break;
+                }
+                case OP_CLASS:
+                handle_OP_CLASS : {
+                    SQ_SAVE_PC();
+                    const Value* b = argB(i) == kNoReg ? nullptr : &base[argB(i)];
+                    const Value* a = argC(i) == kNoReg ? nullptr : &base[argC(i)];
+                    ClassObject* c = makeClass(th, b, a);
+                    base[argA(i)] = Value(static_cast<Object*>(c));
+                    break;
+                }
+                case OP_MEMBER:
+                handle_OP_MEMBER : {
+                    SQ_SAVE_PC();
+                    Value cls = base[argA(i)];
+                    // As for OP_APPEND: only a loaded bytecode file can name something else here.
+                    if (cls.type != Type::Class) raise("member of a non-class");
+                    uint32_t k = argB(i);
+                    Value mm;
+                    if (rawGet(cls, vm.metaNames[static_cast<int>(Metamethod::NewMember)], mm)) {
+                        Value args[5] = {cls, base[k], base[k + 1], base[k + 2], Value::boolean(argC(i) != 0)};
+                        callValue(th, mm, args, 5);
+                        break;
+                    }
+                    defineClassMember(th, static_cast<ClassObject*>(cls.o), base[k], base[k + 1], argC(i) != 0,
+                                      base[k + 2]);
+                    break;
+                }
+                case OP_THROW:
+                handle_OP_THROW:
+                    raise(base[argA(i)]);
+                case OP_PUSHTRAP:
+                handle_OP_PUSHTRAP:
+                    th.traps.push_back({static_cast<uint32_t>(th.frames.size()), pc + argSBx(i),
+                                        f->base + static_cast<int32_t>(argA(i)), f->top});
+                    break;
+                case OP_POPTRAP:
+                handle_OP_POPTRAP:
+                    th.traps.pop_back();
+                    break;
+                case OP_VARGC:
+                handle_OP_VARGC:
+                    base[argA(i)] = Value(f->varargCount);
+                    break;
+                case OP_VARGV:
+                handle_OP_VARGV : {
+                    if (!proto->varargs) raise("the function doesn't have var args");
+                    const Value& idx = base[argB(i)];
+                    if (!idx.isNumber()) raise("indexing 'vargv' with " + std::string(typeName(idx.type)));
+                    int32_t k = idx.toInt();
+                    if (k < 0 || k >= f->varargCount) raise("vargv index out of range");
+                    base[argA(i)] = th.varargs[static_cast<size_t>(f->varargBase + k)];
+                    break;
+                }
+                case OP_LINE:
+                handle_OP_LINE:
+                    if (vm.debugHookArmed) {
+                        SQ_SAVE_PC();
+                        callDebugHook(th, 'l');
+                    }
+                    break;
+                default:
+                    // The compiler emits only the opcodes above; telling the optimiser so drops a range check.
+                    __builtin_unreachable();
             }
-            case OP_THROW:
-            handle_OP_THROW:
-                raise(base[argA(i)]);
-            case OP_PUSHTRAP:
-            handle_OP_PUSHTRAP:
-                th.traps.push_back({static_cast<uint32_t>(th.frames.size()), pc + argSBx(i),
-                                    f->base + static_cast<int32_t>(argA(i)), f->top});
-                break;
-            case OP_POPTRAP:
-            handle_OP_POPTRAP:
-                th.traps.pop_back();
-                break;
-            case OP_VARGC:
-            handle_OP_VARGC:
-                base[argA(i)] = Value(f->varargCount);
-                break;
-            case OP_VARGV:
-            handle_OP_VARGV : {
-                if (!proto->varargs) raise("the function doesn't have var args");
-                const Value& idx = base[argB(i)];
-                if (!idx.isNumber()) raise("indexing 'vargv' with " + std::string(typeName(idx.type)));
-                int32_t k = idx.toInt();
-                if (k < 0 || k >= f->varargCount) raise("vargv index out of range");
-                base[argA(i)] = th.varargs[static_cast<size_t>(f->varargBase + k)];
-                break;
-            }
-            case OP_LINE:
-            handle_OP_LINE:
-                if (vm.debugHookArmed) callDebugHook(th, 'l');
-                break;
-            default:
-                // The compiler emits only the opcodes above; telling the optimiser so drops a range check.
-                __builtin_unreachable();
         }
+    } catch (...) {
+        // The error's report and the trap that catches it read the frame's pc (unless the frame is gone).
+        if (static_cast<size_t>(f - &th.frames[0]) < th.frames.size()) SQ_SAVE_PC();
+        throw;
     }
+#undef SQ_SAVE_PC
 }
 
 }  // namespace
