@@ -1107,6 +1107,7 @@ private:
         int32_t base = (target >= 0 && target == fs_->freeReg - 1 && target >= localTop()) ? target : allocReg();
         int32_t thisReg = allocReg();
         int32_t save = fs_->freeReg;
+        uint32_t thisFromFrame = 0;  // the call itself copies `this` (R[0]) into thisReg
         if (callee->kind == NodeKind::Dot && enumMember(callee).isNull()) {
             int32_t obj = exprAny(callee->kid(0));
             uint32_t k = stringConstant(callee->text);
@@ -1128,13 +1129,13 @@ private:
             emitABC(OP_ROOT, thisReg, 0, 0);
         } else {
             exprTo(callee, base);
-            emitABC(OP_MOVE, thisReg, 0, 0);
+            thisFromFrame = 1;
         }
         fs_->freeReg = save;
         int32_t nargs = static_cast<int32_t>(n->kids.size()) - 1;
         for (int32_t i = 0; i < nargs; ++i) exprTo(n->kid(static_cast<size_t>(i) + 1), allocReg());
         fs_->line = n->line;
-        emitABC(tail ? OP_TAILCALL : OP_CALL, base, nargs + 1, 0);
+        emitABC(tail ? OP_TAILCALL : OP_CALL, base, nargs + 1, thisFromFrame);
         fs_->freeReg = base + 1;
         if (!tail && target >= 0 && target != base) emitABC(OP_MOVE, target, base, 0);
         return base;

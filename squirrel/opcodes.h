@@ -63,8 +63,8 @@ enum OpCode : uint8_t {
     OP_JMP,         // sBx      pc += sBx
     OP_JMPF,        // A sBx    if !R[A] then pc += sBx
     OP_JMPT,        // A sBx    if R[A] then pc += sBx
-    OP_CALL,        // A B      R[A] = R[A](this = R[A+1], args R[A+2 .. A+B])
-    OP_TAILCALL,    // A B      return R[A](this = R[A+1], args R[A+2 .. A+B]), reusing this frame
+    OP_CALL,        // A B C    R[A] = R[A](this = R[A+1], args R[A+2 .. A+B]); first R[A+1] = R[0] if C
+    OP_TAILCALL,    // A B C    return R[A](this = R[A+1], args R[A+2 .. A+B]), reusing this frame; as CALL for C
     OP_PREPCALL,    // A B C    R[A] = R[B][R[C]]; R[A+1] = R[B] (the caller's `this` when R[B] is a class)
     OP_PREPCALLK,   // A B C    R[A] = R[B][K[C]]; R[A+1] = R[B] (the caller's `this` when R[B] is a class)
     OP_RETURN,      // A B      return B ? R[A] : null

@@ -73,8 +73,8 @@ constexpr std::array<Shape, OP_COUNT> makeShapes() {
     s[OP_JMP] = {kUnused, kJump, kUnused, kGoto, true};
     s[OP_JMPF] = {kReg, kJump, kUnused, kBranch, true};
     s[OP_JMPT] = {kReg, kJump, kUnused, kBranch, true};
-    abc(OP_CALL, kReg, kNumber, kUnused);
-    s[OP_TAILCALL] = {kReg, kNumber, kUnused, kEnd, false};
+    abc(OP_CALL, kReg, kNumber, kNumber);
+    s[OP_TAILCALL] = {kReg, kNumber, kNumber, kEnd, false};
     abc(OP_PREPCALL, kReg, kReg, kReg);
     abc(OP_PREPCALLK, kReg, kReg, kConst);
     s[OP_RETURN] = {kReg, kNumber, kUnused, kEnd, false};
