@@ -207,6 +207,14 @@ ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attribut
     return cls;
 }
 
+// The opcode, for a handler that several opcodes share. The empty asm hides that it is the opcode the
+// dispatch just decoded; otherwise g++ keeps every instruction's opcode in a register of its own from
+// the dispatch on, an extra instruction at every dispatch for the few handlers that look at it.
+inline OpCode sharedOp(uint32_t i) {
+    asm("" : "+r"(i));
+    return opOf(i);
+}
+
 // The interpreter proper. Returns when the frame at depth `stopDepth` has returned or the thread
 // was suspended.
 void run(Thread& th, size_t stopDepth) {
@@ -361,7 +369,7 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_GETK:
                 handle_OP_GETK : {
                     const Value& obj = base[argB(i)];
-                    const Value& key = opOf(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
+                    const Value& key = sharedOp(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
                     if (obj.type == Type::Table) {
                         if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef) {
                             base[argA(i)] = *v;
@@ -467,7 +475,7 @@ void run(Thread& th, size_t stopDepth) {
     case OPC:                                                                                                       \
         handle_##OPC : case OPCK : handle_##OPCK : {                                                                \
             const Value& b = base[argB(i)];                                                                         \
-            const Value& c = opOf(i) == OPCK ? K[argC(i)] : base[argC(i)];                                          \
+            const Value& c = sharedOp(i) == OPCK ? K[argC(i)] : base[argC(i)];                                      \
             if (b.type == Type::Integer && c.type == Type::Integer) {                                               \
                 uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);                            \
                 base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                                   \
@@ -495,8 +503,8 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_MODK:
                 handle_OP_MODK : {
                     const Value& b = base[argB(i)];
-                    bool isK = opOf(i) == OP_DIVK || opOf(i) == OP_MODK;
-                    bool isDiv = opOf(i) == OP_DIV || opOf(i) == OP_DIVK;
+                    bool isK = sharedOp(i) == OP_DIVK || sharedOp(i) == OP_MODK;
+                    bool isDiv = sharedOp(i) == OP_DIV || sharedOp(i) == OP_DIVK;
                     const Value& c = isK ? K[argC(i)] : base[argC(i)];
                     if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {
                         base[argA(i)].setInt(isDiv ? b.i / c.i : b.i % c.i);
@@ -555,10 +563,10 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_USHRK:
                 handle_OP_USHRK : {
                     static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
-                    bool isK = opOf(i) >= OP_BITANDK;
+                    bool isK = sharedOp(i) >= OP_BITANDK;
                     const Value& b = base[argB(i)];
                     const Value& c = isK ? K[argC(i)] : base[argC(i)];
-                    uint8_t op = ops[opOf(i) - (isK ? OP_BITANDK : OP_BITAND)];
+                    uint8_t op = ops[sharedOp(i) - (isK ? OP_BITANDK : OP_BITAND)];
                     if (b.type == Type::Integer && c.type == Type::Integer) {
                         uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);
                         int32_t r;
@@ -633,7 +641,7 @@ void run(Thread& th, size_t stopDepth) {
                     else
                         r = (SQ_SAVE_PC(), compare(th, b, c));
                     bool res;
-                    switch (opOf(i)) {
+                    switch (sharedOp(i)) {
                         case OP_LT:
                             res = r == -1;
                             break;
@@ -656,7 +664,7 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_JCMP : {
                     const Value& a = base[argA(i)];
                     Value immediate;
-                    if (opOf(i) == OP_JCMPI) {
+                    if (sharedOp(i) == OP_JCMPI) {
                         int32_t imm = static_cast<int8_t>(argB(i));
                         if (a.type == Type::Integer) {
                             if (compareNumbers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
@@ -667,7 +675,7 @@ void run(Thread& th, size_t stopDepth) {
                         if (compareNumbers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
                         break;
                     }
-                    const Value& b = opOf(i) == OP_JCMPI ? immediate : base[argB(i)];
+                    const Value& b = sharedOp(i) == OP_JCMPI ? immediate : base[argB(i)];
                     bool holds;
                     uint32_t kind = argC(i) & 7;
                     if (kind >= kCmpEq) {
@@ -771,7 +779,7 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_PREPCALLK:
                 handle_OP_PREPCALLK : {
                     Value obj = base[argB(i)];
-                    const Value& key = opOf(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
+                    const Value& key = sharedOp(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
                     Value fn;
                     Value* v = nullptr;
                     if (obj.type == Type::Table) {
@@ -802,6 +810,17 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_RETURN:
                 handle_OP_RETURN : {
                     uint8_t flags = f->flags;
+                    if (flags == 0 && f->varargCount == 0 && th.traps.size() == f->trapBase) {
+                        // A plain call's return: the result replaces the callee in its slot, then the registers go.
+                        if (argB(i))
+                            base[-1] = std::move(base[argA(i)]);
+                        else
+                            base[-1].setNull();
+                        dropReferences(base, th.stack + f->top);
+                        th.frames.pop_back();
+                        if (th.frames.size() <= stopDepth) return;
+                        goto reentry;
+                    }
                     if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]] {
                         SQ_SAVE_PC();
                         callDebugHook(th, 'r');
