@@ -71,17 +71,43 @@ GcHead& gcList() {
 bool destroying = false;
 std::vector<Object*> pendingDestroy;
 
-// Every new string is hashed once, as it is interned. Tables pick a string key's node by this hash
-// (see table.cpp), so it decides the order in which foreach shows a table's keys: this is the hash
-// of the interpreter the games were written for. It starts from the length and takes in every byte
-// of strings up to 31 bytes long; of longer ones every step-th byte from the first, the step growing
-// with the length.
-uint32_t hashBytes(std::string_view s) {
-    const size_t step = (s.size() >> 5) | 1;
-    auto h = static_cast<uint32_t>(s.size());
-    for (size_t at = 0, left = s.size(); left >= step; at += step, left -= step)
-        h ^= (h << 5) + (h >> 2) + static_cast<unsigned char>(s[at]);
+// Every new string is hashed once, as it is interned, for the intern table only: the hash tables use
+// another hash (StringObject::keyHash), computed when a string first becomes a key, because most strings
+// a script builds never do. Short strings get a byte-wise FNV-1a hash. Longer strings, which scripts
+// build up piece by piece, are hashed eight bytes a step: each word is folded in by a multiplication
+// whose high half is mixed back down, the last word overlapping the one before it, and a final round
+// spreads every bit over the low bits that pick a bucket.
+constexpr size_t kLongString = 16;
+
+uint32_t shortStringHash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
     return h;
+}
+
+uint64_t loadWord(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+uint32_t longStringHash(std::string_view s) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    auto mix = [](uint64_t h, uint64_t word) {
+        h = (h ^ word) * kMultiplier;
+        return h ^ (h >> 32);
+    };
+    const char* p = s.data();
+    const size_t n = s.size();
+    uint64_t h = mix(0, n);
+    for (size_t at = 0; at + 8 < n; at += 8) h = mix(h, loadWord(p + at));
+    h = mix(h, loadWord(p + n - 8));
+    h = mix(h, h >> 29);
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+uint32_t hashBytes(std::string_view s) {
+    return s.size() > kLongString ? longStringHash(s) : shortStringHash(s);
 }
 
 void growInterned() {

@@ -16,11 +16,14 @@ struct Thread;
 
 // An interned, immutable byte string with its hash cached; the bytes follow the header.
 struct StringObject : Object {
-    uint32_t hash;
+    uint32_t hash;  // the intern table's
     uint32_t length;
     // The index of the class member last found under this name: a guess ClassObject::indexOf checks,
     // which spares the hash lookup while the same name keeps meeting classes of one hierarchy.
     uint32_t memberHint = 0;
+    // The hash tables place this string by (see table.cpp), computed when it first becomes a key; 0 until
+    // then. A string that never was a key is in no table, and a lookup that uses 0 misses, as it should.
+    uint32_t keyHash = 0;
     StringObject* internNext = nullptr;  // chain in the intern table
     // The serial of an instantiated class known to have no member of this name (0: none). Such a class
     // never changes, and serials are never reused, so the answer stays true; it spares the hash lookup
@@ -62,7 +65,7 @@ struct TableObject : Object {
     // The fast path for interned-string keys: identity comparison along the chain.
     Value* findString(const StringObject* key) {
         if (count == 0) return nullptr;
-        Node* n = &nodes[key->hash & (capacity - 1)];
+        Node* n = &nodes[key->keyHash & (capacity - 1)];
         do {
             if (n->key.o == key && n->key.type == Type::String) return &n->value;
             n = n->next;

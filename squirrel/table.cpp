@@ -6,6 +6,7 @@
 // when three quarters are used) only when the cursor finds no free node.
 
 #include <cstring>
+#include <string_view>
 
 #include "squirrel/objects.h"
 
@@ -15,12 +16,26 @@ namespace {
 
 constexpr uint32_t kMinSize = 4;
 
-// Integers hash to themselves, so small integer keys sit in ascending order; strings bring the hash
-// computed when they were interned.
+// The string hash of the interpreter the games were written for, which with the rules above gives the
+// order foreach shows. It starts from the length and takes in every byte of strings up to 31 bytes long;
+// of longer ones every step-th byte from the first, the step growing with the length.
+uint32_t stringKeyHash(std::string_view s) {
+    const size_t step = (s.size() >> 5) | 1;
+    auto h = static_cast<uint32_t>(s.size());
+    for (size_t at = 0, left = s.size(); left >= step; at += step, left -= step)
+        h ^= (h << 5) + (h >> 2) + static_cast<unsigned char>(s[at]);
+    return h;
+}
+
+// Integers hash to themselves, so small integer keys sit in ascending order.
 uint32_t hashOf(const Value& key) {
     switch (key.type) {
-        case Type::String:
-            return asString(key)->hash;
+        case Type::String: {
+            StringObject* s = asString(key);
+            // Computed when the string first needs it (again each time for a string whose hash is 0: harmless).
+            if (s->keyHash == 0) s->keyHash = stringKeyHash(s->view());
+            return s->keyHash;
+        }
         case Type::Integer:
             return static_cast<uint32_t>(key.i);
         case Type::Float: {

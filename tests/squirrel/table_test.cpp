@@ -56,6 +56,7 @@ std::vector<Value> keyPool() {
     for (int32_t i = 1; i < 100; ++i) keys.emplace_back(-i);
     for (int32_t i = 0; i < 200; ++i) keys.emplace_back(static_cast<float>(i) * 0.5f);
     keys.emplace_back(-0.0f);
+    keys.push_back(squirrel::makeString(""));  // its hash is 0
     for (int32_t i = 0; i < 500; ++i) keys.push_back(squirrel::makeString("key" + std::to_string(i)));
     for (int32_t i = 0; i < 100; ++i)  // longer than 31 bytes: hashed from a sample of their bytes
         keys.push_back(squirrel::makeString(std::string(40 + i % 30, 'x') + std::to_string(i)));
