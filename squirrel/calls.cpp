@@ -11,7 +11,7 @@ void popFrame(Thread& th) {
     Frame& f = th.frames.back();
     clearRange(th, f.base, f.top);
     if (f.varargCount) th.varargs.resize(static_cast<size_t>(f.varargBase));
-    if (th.traps.size() > f.trapBase) th.traps.resize(f.trapBase);
+    if (th.traps.size() > f.trapBase) th.traps.shrink(f.trapBase);
     th.frames.pop_back();
     th.top = th.frames.empty() ? 0 : th.frames.back().top;
 }

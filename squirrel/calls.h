@@ -43,13 +43,13 @@ void callNative(Thread& thread, NativeClosureObject* nc, int32_t fnIndex, int32_
 // already in the function's slot.
 bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
 // Pushes the frame of a plain script function (no defaults, varargs, generator or bound environment)
-// called with exactly its parameters, when there is room; false otherwise.
-[[gnu::always_inline]] inline bool pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
+// called with exactly its parameters, when there is room: the new frame, or nullptr.
+[[gnu::always_inline]] inline Frame* pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
     FuncProto* p = callee->proto;
     int32_t newTop = fnIndex + 1 + p->maxRegs;
     if (nargs != p->nParams || p->varargs || p->generator || !callee->env.isNull() ||
         newTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity())
-        return false;
+        return nullptr;
     if (newTop > th.highWater) th.highWater = newTop;
     Frame& nf = th.frames.emplace_back();
     nf.closure = callee;
@@ -57,7 +57,7 @@ bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
     nf.base = fnIndex + 1;
     nf.top = newTop;
     nf.trapBase = static_cast<uint32_t>(th.traps.size());
-    return true;
+    return &nf;
 }
 
 // Pushes an inline frame (kFrameInline plus `flags`) running the metamethod `mm` on `self` with one or

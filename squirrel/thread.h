@@ -65,13 +65,34 @@ private:
     size_t capacity_;
 };
 
-// Aligned to a power-of-two size: every call and return reads how many traps are open, which the
-// vector then counts with a shift instead of a division.
-struct alignas(32) Trap {
+struct Trap {
     uint32_t frameDepth;  // number of frames when the trap was set
     const uint32_t* target;
     int32_t errorSlot;  // absolute stack index receiving the error
     int32_t top;
+};
+
+// The open error traps of a thread, innermost last. Every call and return compares their number with
+// the frame's trapBase, so the number is a member of its own rather than worked out from the storage.
+class TrapStack {
+public:
+    size_t size() const { return size_; }
+    Trap& back() { return items_[size_ - 1]; }
+    const Trap& operator[](size_t k) const { return items_[k]; }
+    void push_back(const Trap& t) {
+        if (size_ == items_.size())
+            items_.push_back(t);
+        else
+            items_[size_] = t;
+        ++size_;
+    }
+    void pop_back() { --size_; }
+    void shrink(size_t n) { size_ = n; }  // drops the traps from index n on (n <= size())
+    void clear() { size_ = 0; }
+
+private:
+    std::vector<Trap> items_;
+    size_t size_ = 0;
 };
 
 struct Thread : Object {
@@ -82,7 +103,7 @@ struct Thread : Object {
     int32_t top = 0;
     int32_t highWater = 0;
     FrameStack frames;
-    std::vector<Trap> traps;
+    TrapStack traps;
     std::vector<Value> varargs;
     Value function;  // what call() starts
     Value transfer;  // the value passed by suspend() / wakeup()

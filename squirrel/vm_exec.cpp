@@ -252,6 +252,7 @@ void run(Thread& th, size_t stopDepth) {
     try {
     reentry:
         f = &th.frames.back();
+    enterFrame:  // runs f, the innermost frame
         ClosureObject* cl = f->closure;
         FuncProto* proto = cl->proto;
         pc = f->pc;
@@ -733,7 +734,7 @@ void run(Thread& th, size_t stopDepth) {
                         for (int32_t k = 0; k <= n; ++k) th.stack[dst + k] = std::move(th.stack[src + k]);
                         int32_t oldTop = f->top;
                         if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
-                        if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
+                        if (th.traps.size() > f->trapBase) th.traps.shrink(f->trapBase);
                         th.frames.pop_back();
                         clearRange(th, dst + n + 1, oldTop);
                         if (!pushPlainFrame(th, static_cast<ClosureObject*>(th.stack[dst].o), dst, n))
@@ -751,9 +752,12 @@ void run(Thread& th, size_t stopDepth) {
                     if (vm.callsWatched) [[unlikely]] {
                         if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                         // prepareCall() raises the hook's call event.
-                    } else if (fn.type == Type::Closure && pushPlainFrame(th, static_cast<ClosureObject*>(fn.o),
-                                                                          fnIndex, static_cast<int32_t>(argB(i)))) {
-                        goto reentry;
+                    } else if (fn.type == Type::Closure) {
+                        if (Frame* callee = pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex,
+                                                           static_cast<int32_t>(argB(i)))) {
+                            f = callee;
+                            goto enterFrame;
+                        }
                     }
                     if (fn.type == Type::NativeClosure) {
                         auto* nc = static_cast<NativeClosureObject*>(fn.o);
@@ -819,7 +823,8 @@ void run(Thread& th, size_t stopDepth) {
                         dropReferences(base, th.stack + f->top);
                         th.frames.pop_back();
                         if (th.frames.size() <= stopDepth) return;
-                        goto reentry;
+                        --f;  // the caller's frame lies just below
+                        goto enterFrame;
                     }
                     if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]] {
                         SQ_SAVE_PC();
@@ -887,7 +892,7 @@ void run(Thread& th, size_t stopDepth) {
                     // The registers were moved out, so only the frame itself goes.
                     int32_t fnIndex = f->base - 1;
                     if (f->varargCount) th.varargs.resize(static_cast<size_t>(f->varargBase));
-                    if (th.traps.size() > f->trapBase) th.traps.resize(f->trapBase);
+                    if (th.traps.size() > f->trapBase) th.traps.shrink(f->trapBase);
                     th.frames.pop_back();
                     th.stack[fnIndex].setNull();
                     finishResume(th, std::move(result), true);
