@@ -1101,6 +1101,20 @@ private:
         if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
 
+    // Whether an assignment or increment of the plain name `name` appears in n's kids from `firstKid` on
+    // (at any depth; nested functions included, which errs on the safe side).
+    static bool assignsName(const Node* n, const std::string& name, size_t firstKid = 0) {
+        for (size_t k = firstKid; k < n->kids.size(); ++k) {
+            const Node* kid = n->kids[k].get();
+            if (!kid) continue;
+            bool writes =
+                kid->kind == NodeKind::Assign || kid->kind == NodeKind::PreIncr || kid->kind == NodeKind::PostIncr;
+            if (writes && kid->kid(0) && kid->kid(0)->kind == NodeKind::Ident && kid->kid(0)->text == name) return true;
+            if (assignsName(kid, name)) return true;
+        }
+        return false;
+    }
+
     // Emits a call; returns the call's base register. With `tail`, emits a tail call instead.
     int32_t callExpr(Node* n, int32_t target, bool tail) {
         Node* callee = n->kid(0);
@@ -1108,6 +1122,7 @@ private:
         int32_t thisReg = allocReg();
         int32_t save = fs_->freeReg;
         uint32_t thisFromFrame = 0;  // the call itself copies `this` (R[0]) into thisReg
+        int32_t calleeLocal = -1;    // the call takes the function from this local rather than from base
         if (callee->kind == NodeKind::Dot && enumMember(callee).isNull()) {
             int32_t obj = exprAny(callee->kid(0));
             uint32_t k = stringConstant(callee->text);
@@ -1128,14 +1143,20 @@ private:
             exprTo(callee, base);
             emitABC(OP_ROOT, thisReg, 0, 0);
         } else {
-            exprTo(callee, base);
+            if (callee->kind == NodeKind::Ident) calleeLocal = findLocal(callee->text);
+            // The call reads the local when it runs, after the arguments: none of them may assign it.
+            if (calleeLocal < 0 || calleeLocal >= kMaxCalleeLocal || assignsName(n, callee->text, 1)) {
+                calleeLocal = -1;
+                exprTo(callee, base);
+            }
             thisFromFrame = 1;
         }
         fs_->freeReg = save;
         int32_t nargs = static_cast<int32_t>(n->kids.size()) - 1;
         for (int32_t i = 0; i < nargs; ++i) exprTo(n->kid(static_cast<size_t>(i) + 1), allocReg());
         fs_->line = n->line;
-        emitABC(tail ? OP_TAILCALL : OP_CALL, base, nargs + 1, thisFromFrame);
+        emitABC(tail ? OP_TAILCALL : OP_CALL, base, nargs + 1,
+                static_cast<int32_t>(thisFromFrame | static_cast<uint32_t>(calleeLocal + 1) << 1));
         fs_->freeReg = base + 1;
         if (!tail && target >= 0 && target != base) emitABC(OP_MOVE, target, base, 0);
         return base;

@@ -63,8 +63,9 @@ enum OpCode : uint8_t {
     OP_JMP,         // sBx      pc += sBx
     OP_JMPF,        // A sBx    if !R[A] then pc += sBx
     OP_JMPT,        // A sBx    if R[A] then pc += sBx
-    OP_CALL,        // A B C    R[A] = R[A](this = R[A+1], args R[A+2 .. A+B]); first R[A+1] = R[0] if C
-    OP_TAILCALL,    // A B C    return R[A](this = R[A+1], args R[A+2 .. A+B]), reusing this frame; as CALL for C
+    OP_CALL,        // A B C    R[A] = F(this = R[A+1], args R[A+2 .. A+B]); F = R[(C>>1) - 1] if C>>1, else R[A];
+                    //          first R[A+1] = R[0] if C & 1
+    OP_TAILCALL,    // A B C    return F(this = R[A+1], args R[A+2 .. A+B]), reusing this frame; F and C as CALL
     OP_PREPCALL,    // A B C    R[A] = R[B][R[C]]; R[A+1] = R[B] (the caller's `this` when R[B] is a class)
     OP_PREPCALLK,   // A B C    R[A] = R[B][K[C]]; R[A+1] = R[B] (the caller's `this` when R[B] is a class)
     OP_RETURN,      // A B      return B ? R[A] : null
@@ -95,6 +96,7 @@ constexpr int32_t kBiasSBx = 0x8000;
 enum CompareKind : uint8_t { kCmpLt, kCmpLe, kCmpGt, kCmpGe, kCmpEq, kCmpNe };
 constexpr uint32_t kCmpInvert = 8;  // or-ed into C: skip the JMP when the comparison does not hold
 constexpr int32_t kNoReg = 255;
+constexpr int32_t kMaxCalleeLocal = 127;  // OP_CALL's C names a local below this as the function
 
 inline uint32_t encodeABC(OpCode op, uint32_t a, uint32_t b, uint32_t c) {
     return op | (a << 8) | (b << 16) | (c << 24);

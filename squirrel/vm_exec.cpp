@@ -724,6 +724,7 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_TAILCALL:
                 handle_OP_TAILCALL : {
                     SQ_SAVE_PC();
+                    if (argC(i) >> 1) base[argA(i)] = base[(argC(i) >> 1) - 1];
                     const Value& fn = base[argA(i)];
                     if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator &&
                         f->flags == 0 && !f->generator && !vm.debugHookArmed) {
@@ -747,20 +748,23 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_CALL : {
                     SQ_SAVE_PC();
                     int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
-                    if (argC(i)) th.stack[fnIndex + 1] = base[0];
-                    const Value& fn = th.stack[fnIndex];
+                    if (argC(i) & 1) th.stack[fnIndex + 1] = base[0];
+                    // A function named by C stays in its local: the fast path below never copies it.
+                    const Value* fn = argC(i) >> 1 ? &base[(argC(i) >> 1) - 1] : &th.stack[fnIndex];
                     if (vm.callsWatched) [[unlikely]] {
                         if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
                         // prepareCall() raises the hook's call event.
-                    } else if (fn.type == Type::Closure) {
-                        if (Frame* callee = pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex,
+                    } else if (fn->type == Type::Closure) {
+                        if (Frame* callee = pushPlainFrame(th, static_cast<ClosureObject*>(fn->o), fnIndex,
                                                            static_cast<int32_t>(argB(i)))) {
                             f = callee;
                             goto enterFrame;
                         }
                     }
-                    if (fn.type == Type::NativeClosure) {
-                        auto* nc = static_cast<NativeClosureObject*>(fn.o);
+                    if (argC(i) >> 1) th.stack[fnIndex] = *fn;  // the long ways find the function in its slot
+                    fn = &th.stack[fnIndex];
+                    if (fn->type == Type::NativeClosure) {
+                        auto* nc = static_cast<NativeClosureObject*>(fn->o);
                         Value& self = th.stack[fnIndex + 1];
                         if (nc->fn == arrayAppend && argB(i) == 2 && self.type == Type::Array && nc->env.isNull()) {
                             // The most common native call, which cannot fail: the array is also its result.

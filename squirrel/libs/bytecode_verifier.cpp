@@ -150,7 +150,7 @@ private:
                 return reg(a + b);
             case OP_CALL:
             case OP_TAILCALL:
-                return reg(a + b) && reg(a + 1);
+                return reg(a + b) && reg(a + 1) && ((c >> 1) == 0 || reg((c >> 1) - 1));
             case OP_PREPCALL:
             case OP_PREPCALLK:
                 return reg(a + 1);
