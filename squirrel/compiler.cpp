@@ -458,13 +458,17 @@ private:
         else
             declareHidden(keyReg);
         declareLocal(n->text, valReg);
-        size_t loopPc = emitABC(OP_FOREACH, container, keyReg, valReg);
-        size_t jexit = emitJump(OP_JMP, 0);
+        // The step sits at the bottom, with the jump back into the body after it (see OP_FOREACH).
+        size_t toStep = emitJump(OP_JMP, 0);
+        size_t body = pc();
         beginLoop(false);
         scopedStatement(n->kid(1));
-        patchTo(emitJump(OP_JMP, 0), loopPc);
-        patchHere(jexit);
-        endLoop(loopPc, pc());
+        size_t stepPc = pc();
+        fs_->line = n->line;
+        // Entering the loop goes straight to the step, past the line mark the body's end runs into.
+        patchTo(toStep, emitABC(OP_FOREACH, container, keyReg, valReg));
+        patchTo(emitJump(OP_JMP, 0), body);
+        endLoop(stepPc, pc());
         closeScope(s);
     }
 

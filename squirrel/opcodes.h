@@ -73,7 +73,7 @@ enum OpCode : uint8_t {
     OP_YIELD,       // A B      suspend the generator, handing out B ? R[A] : null
     OP_RESUME,      // A B      R[A] = resume R[B]
     OP_FOREACH,     // A B C    next step of iterating R[A] (state in R[A+1]): R[B] = key, R[C] = value and
-                    //          skip the following JMP; when done, fall through to it
+                    //          go to the following JMP's target; when done, skip that JMP
     OP_TYPEOF,      // A B      R[A] = typeof R[B]
     OP_INSTANCEOF,  // A B C    R[A] = R[B] instanceof R[C]
     OP_IN,          // A B C    R[A] = R[B] in R[C]

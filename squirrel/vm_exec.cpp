@@ -53,6 +53,13 @@ bool isInstanceDelegateName(Vm& vm, const Value& key) {
     return dd.type == Type::Table && static_cast<TableObject*>(dd.o)->find(key);
 }
 
+// Where OP_FOREACH goes on with a next item: the target of the JMP after it (`next` points there), the
+// start of the loop's body. Counts against the step limit, as a backward JMP does.
+inline const uint32_t* loopBack(Vm& vm, const uint32_t* next) {
+    if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+    return next + 1 + argSBx(*next);
+}
+
 // The next step of a foreach loop over an array (state: the next index, null at first): false when
 // the loop is done. (Inlined into the interpreter loop, where arrays are the common case.)
 [[gnu::always_inline]] inline bool arrayStep(ArrayObject* a, Value& state, Value& key, Value& val) {
@@ -128,7 +135,7 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
 
 // Hands the value a generator yielded (`yielded`) or returned to the instruction of the running frame
 // that resumed it: `resume` takes either; a foreach loop takes a yielded value as its next item (and
-// skips its exit jump) and ends when the generator returns.
+// goes back into its body) and ends when the generator returns.
 void finishResume(Thread& th, Value&& result, bool yielded) {
     --th.nativeDepth;  // see enterGenerator
     Frame& caller = th.frames.back();
@@ -142,6 +149,8 @@ void finishResume(Thread& th, Value&& result, bool yielded) {
         base[argB(i)].setInt(idx);
         base[argC(i)] = std::move(result);
         state.setInt(idx + 1);
+        caller.pc = loopBack(*th.vm, caller.pc);
+    } else {
         ++caller.pc;
     }
 }
@@ -917,17 +926,22 @@ void run(Thread& th, size_t stopDepth) {
                     if (base[argA(i)].type == Type::Array) {
                         if (arrayStep(static_cast<ArrayObject*>(base[argA(i)].o), base[argA(i) + 1], base[argB(i)],
                                       base[argC(i)]))
+                            pc = loopBack(vm, pc);
+                        else
                             ++pc;
                         break;
                     }
                     SQ_SAVE_PC();
                     if (base[argA(i)].type == Type::Generator) {
                         auto* g = static_cast<GeneratorObject*>(base[argA(i)].o);
-                        if (g->state == GeneratorObject::Dead) break;  // the loop ends
+                        if (g->state == GeneratorObject::Dead) {  // the loop ends
+                            ++pc;
+                            break;
+                        }
                         enterGenerator(th, g);
                         goto reentry;
                     }
-                    if (foreachStep(th, base, i)) ++pc;
+                    pc = foreachStep(th, base, i) ? loopBack(vm, pc) : pc + 1;
                     break;
                 case OP_TYPEOF:
                 handle_OP_TYPEOF : {

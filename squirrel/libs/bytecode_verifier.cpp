@@ -154,8 +154,8 @@ private:
             case OP_PREPCALL:
             case OP_PREPCALLK:
                 return reg(a + 1);
-            case OP_FOREACH:
-                return reg(a + 1);
+            case OP_FOREACH:  // takes its loop's jump from the JMP after it
+                return reg(a + 1) && pc + 1 < size_ && opOf(p_.code[static_cast<size_t>(pc) + 1]) == OP_JMP;
             case OP_MEMBER:
                 return reg(b + 2);
             case OP_CLOSURE: {

@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
                        p.code = {squirrel::encodeABC(squirrel::OP_FOREACH, 0, 0, 0),
                                  squirrel::encodeABC(squirrel::OP_RETURN, 0, 0, 0)};
                    }},
+        DamageCase{"foreach_without_its_jump",
+                   [](FuncProto& p) {
+                       uint32_t* step = &firstOf(p, squirrel::OP_FOREACH);
+                       step[1] = squirrel::encodeABC(squirrel::OP_LOADNULL, 0, 0, 0);
+                   }},
+        DamageCase{"callee_local_past_frame",
+                   [](FuncProto& p) {
+                       uint32_t& call = firstOf(p, squirrel::OP_CALL);
+                       call = (call & 0x00FFFFFFu) | ((p.maxRegs + 1u) << 1 << 24);
+                   }},
         DamageCase{"local_outside_frame", [](FuncProto& p) { p.locals.front().reg = p.maxRegs; }},
         DamageCase{"missing_parameter_name", [](FuncProto& p) { p.paramNames.clear(); }},
         DamageCase{"more_defaults_than_parameters", [](FuncProto& p) { p.nDefaults = p.nParams; }},
