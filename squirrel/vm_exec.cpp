@@ -53,6 +53,12 @@ bool isInstanceDelegateName(Vm& vm, const Value& key) {
     return dd.type == Type::Table && static_cast<TableObject*>(dd.o)->find(key);
 }
 
+// `==` with two integers, the common case, decided inline.
+inline bool sameIntegerOrEquals(const Value& a, const Value& b) {
+    if (a.type == Type::Integer && b.type == Type::Integer) return a.i == b.i;
+    return equals(a, b);
+}
+
 // Where OP_FOREACH goes on with a next item: the target of the JMP after it (`next` points there), the
 // start of the loop's body. Counts against the step limit, as a backward JMP does.
 inline const uint32_t* loopBack(Vm& vm, const uint32_t* next) {
@@ -481,11 +487,13 @@ void run(Thread& th, size_t stopDepth) {
                     base[argA(i)] = std::move(r);
                     break;
                 }
-#define SQ_ARITH(OPC, OPCK, CH, MM, EXPR)                                                                           \
+// Arithmetic: integers wrap, a float operand makes the result a float, anything else goes to the
+// left operand's metamethod or to arith(). One handler per opcode, R[C] and K[C] forms alike.
+#define SQ_ARITH(OPC, C_OPERAND, CH, MM, EXPR)                                                                      \
     case OPC:                                                                                                       \
-        handle_##OPC : case OPCK : handle_##OPCK : {                                                                \
+        handle_##OPC : {                                                                                            \
             const Value& b = base[argB(i)];                                                                         \
-            const Value& c = sharedOp(i) == OPCK ? K[argC(i)] : base[argC(i)];                                      \
+            const Value& c = C_OPERAND;                                                                             \
             if (b.type == Type::Integer && c.type == Type::Integer) {                                               \
                 uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);                            \
                 base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                                   \
@@ -500,38 +508,41 @@ void run(Thread& th, size_t stopDepth) {
             }                                                                                                       \
             break;                                                                                                  \
         }
-                    SQ_ARITH(OP_ADD, OP_ADDK, '+', Metamethod::Add, x + y)
-                    SQ_ARITH(OP_SUB, OP_SUBK, '-', Metamethod::Sub, x - y)
-                    SQ_ARITH(OP_MUL, OP_MULK, '*', Metamethod::Mul, x * y)
+                    SQ_ARITH(OP_ADD, base[argC(i)], '+', Metamethod::Add, x + y)
+                    SQ_ARITH(OP_ADDK, K[argC(i)], '+', Metamethod::Add, x + y)
+                    SQ_ARITH(OP_SUB, base[argC(i)], '-', Metamethod::Sub, x - y)
+                    SQ_ARITH(OP_SUBK, K[argC(i)], '-', Metamethod::Sub, x - y)
+                    SQ_ARITH(OP_MUL, base[argC(i)], '*', Metamethod::Mul, x * y)
+                    SQ_ARITH(OP_MULK, K[argC(i)], '*', Metamethod::Mul, x * y)
 #undef SQ_ARITH
-                case OP_DIV:
-                handle_OP_DIV:
-                case OP_DIVK:
-                handle_OP_DIVK:
-                case OP_MOD:
-                handle_OP_MOD:
-                case OP_MODK:
-                handle_OP_MODK : {
-                    const Value& b = base[argB(i)];
-                    bool isK = sharedOp(i) == OP_DIVK || sharedOp(i) == OP_MODK;
-                    bool isDiv = sharedOp(i) == OP_DIV || sharedOp(i) == OP_DIVK;
-                    const Value& c = isK ? K[argC(i)] : base[argC(i)];
-                    if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {
-                        base[argA(i)].setInt(isDiv ? b.i / c.i : b.i % c.i);
-                        break;
-                    }
-                    if (isDiv && b.isNumber() && c.isNumber() && (b.type == Type::Float || c.type == Type::Float)) {
-                        base[argA(i)].setFloat(b.toFloat() / c.toFloat());
-                        break;
-                    }
-                    SQ_SAVE_PC();
-                    if (enterArithMetamethod(th, b, c, isDiv ? Metamethod::Div : Metamethod::Modulo,
-                                             f->base + static_cast<int32_t>(argA(i))))
-                        goto reentry;
-                    Value r = arith(th, isDiv ? '/' : '%', b, c);
-                    base[argA(i)] = std::move(r);
-                    break;
-                }
+// Division and remainder: integer division by a positive integer inline, the rest (zero, negative
+// divisors, floats for %, metamethods) through arith(), which knows the edge cases.
+#define SQ_DIVMOD(OPC, C_OPERAND, IS_DIV)                                                                     \
+    case OPC:                                                                                                 \
+        handle_##OPC : {                                                                                      \
+            const Value& b = base[argB(i)];                                                                   \
+            const Value& c = C_OPERAND;                                                                       \
+            if (b.type == Type::Integer && c.type == Type::Integer && c.i > 0) {                              \
+                base[argA(i)].setInt(IS_DIV ? b.i / c.i : b.i % c.i);                                         \
+                break;                                                                                        \
+            }                                                                                                 \
+            if (IS_DIV && b.isNumber() && c.isNumber() && (b.type == Type::Float || c.type == Type::Float)) { \
+                base[argA(i)].setFloat(b.toFloat() / c.toFloat());                                            \
+                break;                                                                                        \
+            }                                                                                                 \
+            SQ_SAVE_PC();                                                                                     \
+            if (enterArithMetamethod(th, b, c, IS_DIV ? Metamethod::Div : Metamethod::Modulo,                 \
+                                     f->base + static_cast<int32_t>(argA(i))))                                \
+                goto reentry;                                                                                 \
+            Value r = arith(th, IS_DIV ? '/' : '%', b, c);                                                    \
+            base[argA(i)] = std::move(r);                                                                     \
+            break;                                                                                            \
+        }
+                    SQ_DIVMOD(OP_DIV, base[argC(i)], true)
+                    SQ_DIVMOD(OP_DIVK, K[argC(i)], true)
+                    SQ_DIVMOD(OP_MOD, base[argC(i)], false)
+                    SQ_DIVMOD(OP_MODK, K[argC(i)], false)
+#undef SQ_DIVMOD
                 case OP_ADDI:
                 handle_OP_ADDI : {
                     const Value& b = base[argB(i)];
@@ -629,11 +640,11 @@ void run(Thread& th, size_t stopDepth) {
                 }
                 case OP_EQ:
                 handle_OP_EQ:
-                    base[argA(i)] = Value::boolean(equals(base[argB(i)], base[argC(i)]));
+                    base[argA(i)].setBool(sameIntegerOrEquals(base[argB(i)], base[argC(i)]));
                     break;
                 case OP_NE:
                 handle_OP_NE:
-                    base[argA(i)] = Value::boolean(!equals(base[argB(i)], base[argC(i)]));
+                    base[argA(i)].setBool(!sameIntegerOrEquals(base[argB(i)], base[argC(i)]));
                     break;
                 case OP_LT:
                 handle_OP_LT:
