@@ -965,6 +965,17 @@ private:
         emitABC(op, target, a, b);
     }
 
+    // For `obj.name` with a name among the first 256 constants: evaluates the object into a register and
+    // gives the constant's index, for GETK and SETK. False (nothing emitted) for any other target.
+    bool objectAndConstantKey(Node* e, int32_t& obj, int32_t& k) {
+        if (e->kind != NodeKind::Dot || !enumMember(e).isNull()) return false;
+        uint32_t index = stringConstant(e->text);
+        if (index >= 256) return false;
+        obj = exprAny(e->kid(0));
+        k = static_cast<int32_t>(index);
+        return true;
+    }
+
     // Evaluates the object and key of an indexing expression into registers.
     void objectAndKey(Node* e, int32_t& obj, int32_t& key) {
         switch (e->kind) {
@@ -1058,21 +1069,29 @@ private:
             }
         }
         int32_t obj, key;
-        objectAndKey(lhs, obj, key);
+        bool constantKey = objectAndConstantKey(lhs, obj, key);
+        if (constantKey && op == kTokNewSlot) {
+            // `obj.name <- v` has no constant-key form: the name goes to a register.
+            key = allocReg();
+            loadConstant(makeString(lhs->text), key);
+            constantKey = false;
+        } else if (!constantKey) {
+            objectAndKey(lhs, obj, key);
+        }
         if (op == '=' || op == kTokNewSlot) {
             int32_t v = exprAny(rhs);
             fs_->line = n->line;
-            emitABC(op == '=' ? OP_SET : OP_NEWSLOT, obj, key, v);
+            emitABC(constantKey ? OP_SETK : op == '=' ? OP_SET : OP_NEWSLOT, obj, key, v);
             if (target >= 0 && target != v) emitABC(OP_MOVE, target, v, 0);
             return;
         }
         int32_t t = allocReg();
         fs_->line = n->line;
-        emitABC(OP_GET, t, obj, key);
+        emitABC(constantKey ? OP_GETK : OP_GET, t, obj, key);
         int32_t v = exprAny(rhs);
         fs_->line = n->line;
         emitABC(compoundOp(op), t, t, v);
-        emitABC(OP_SET, obj, key, t);
+        emitABC(constantKey ? OP_SETK : OP_SET, obj, key, t);
         if (target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
 
@@ -1095,13 +1114,14 @@ private:
             }
         }
         int32_t obj, key;
-        objectAndKey(e, obj, key);
+        bool constantKey = objectAndConstantKey(e, obj, key);
+        if (!constantKey) objectAndKey(e, obj, key);
         int32_t t = allocReg();
         fs_->line = n->line;
-        emitABC(OP_GET, t, obj, key);
+        emitABC(constantKey ? OP_GETK : OP_GET, t, obj, key);
         if (post) emitABC(OP_MOVE, target, t, 0);
         emitABC(OP_ADDI, t, t, amount);
-        emitABC(OP_SET, obj, key, t);
+        emitABC(constantKey ? OP_SETK : OP_SET, obj, key, t);
         if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
 

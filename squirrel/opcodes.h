@@ -24,6 +24,7 @@ enum OpCode : uint8_t {
     OP_GET,         // A B C    R[A] = R[B][R[C]]
     OP_GETK,        // A B C    R[A] = R[B][K[C]]
     OP_SET,         // A B C    R[A][R[B]] = R[C]
+    OP_SETK,        // A B C    R[A][K[B]] = R[C]
     OP_NEWSLOT,     // A B C    R[A][R[B]] <- R[C]
     OP_DELETE,      // A B C    R[A] = delete R[B][R[C]]
     OP_ADD,         // A B C    R[A] = R[B] + R[C]

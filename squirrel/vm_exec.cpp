@@ -239,22 +239,22 @@ void run(Thread& th, size_t stopDepth) {
     // indirect jump instead of all returning to one shared dispatch (see CMakeLists.txt); the switch
     // only gives the handlers their structure (`break` ends one).
     static const void* const handlers[] = {
-        &&handle_OP_LOADK,      &&handle_OP_LOADINT,  &&handle_OP_LOADNULL, &&handle_OP_LOADBOOL,  &&handle_OP_MOVE,
-        &&handle_OP_GETOUTER,   &&handle_OP_GETENV,   &&handle_OP_SETENV,   &&handle_OP_GETROOT,   &&handle_OP_ROOT,
-        &&handle_OP_NEWTABLE,   &&handle_OP_NEWARRAY, &&handle_OP_APPEND,   &&handle_OP_GET,       &&handle_OP_GETK,
-        &&handle_OP_SET,        &&handle_OP_NEWSLOT,  &&handle_OP_DELETE,   &&handle_OP_ADD,       &&handle_OP_SUB,
-        &&handle_OP_MUL,        &&handle_OP_DIV,      &&handle_OP_MOD,      &&handle_OP_ADDK,      &&handle_OP_SUBK,
-        &&handle_OP_MULK,       &&handle_OP_DIVK,     &&handle_OP_MODK,     &&handle_OP_ADDI,      &&handle_OP_BITAND,
-        &&handle_OP_BITOR,      &&handle_OP_BITXOR,   &&handle_OP_SHL,      &&handle_OP_SHR,       &&handle_OP_USHR,
-        &&handle_OP_BITANDK,    &&handle_OP_BITORK,   &&handle_OP_BITXORK,  &&handle_OP_SHLK,      &&handle_OP_SHRK,
-        &&handle_OP_USHRK,      &&handle_OP_UNM,      &&handle_OP_NOT,      &&handle_OP_BITNOT,    &&handle_OP_EQ,
-        &&handle_OP_NE,         &&handle_OP_LT,       &&handle_OP_LE,       &&handle_OP_GT,        &&handle_OP_GE,
-        &&handle_OP_JCMP,       &&handle_OP_JCMPI,    &&handle_OP_JMP,      &&handle_OP_JMPF,      &&handle_OP_JMPT,
-        &&handle_OP_CALL,       &&handle_OP_TAILCALL, &&handle_OP_PREPCALL, &&handle_OP_PREPCALLK, &&handle_OP_RETURN,
-        &&handle_OP_CLOSURE,    &&handle_OP_YIELD,    &&handle_OP_RESUME,   &&handle_OP_FOREACH,   &&handle_OP_TYPEOF,
-        &&handle_OP_INSTANCEOF, &&handle_OP_IN,       &&handle_OP_CLONE,    &&handle_OP_DELEGATE,  &&handle_OP_CLASS,
-        &&handle_OP_MEMBER,     &&handle_OP_THROW,    &&handle_OP_PUSHTRAP, &&handle_OP_POPTRAP,   &&handle_OP_VARGC,
-        &&handle_OP_VARGV,      &&handle_OP_LINE,
+        &&handle_OP_LOADK,    &&handle_OP_LOADINT,    &&handle_OP_LOADNULL, &&handle_OP_LOADBOOL, &&handle_OP_MOVE,
+        &&handle_OP_GETOUTER, &&handle_OP_GETENV,     &&handle_OP_SETENV,   &&handle_OP_GETROOT,  &&handle_OP_ROOT,
+        &&handle_OP_NEWTABLE, &&handle_OP_NEWARRAY,   &&handle_OP_APPEND,   &&handle_OP_GET,      &&handle_OP_GETK,
+        &&handle_OP_SET,      &&handle_OP_SETK,       &&handle_OP_NEWSLOT,  &&handle_OP_DELETE,   &&handle_OP_ADD,
+        &&handle_OP_SUB,      &&handle_OP_MUL,        &&handle_OP_DIV,      &&handle_OP_MOD,      &&handle_OP_ADDK,
+        &&handle_OP_SUBK,     &&handle_OP_MULK,       &&handle_OP_DIVK,     &&handle_OP_MODK,     &&handle_OP_ADDI,
+        &&handle_OP_BITAND,   &&handle_OP_BITOR,      &&handle_OP_BITXOR,   &&handle_OP_SHL,      &&handle_OP_SHR,
+        &&handle_OP_USHR,     &&handle_OP_BITANDK,    &&handle_OP_BITORK,   &&handle_OP_BITXORK,  &&handle_OP_SHLK,
+        &&handle_OP_SHRK,     &&handle_OP_USHRK,      &&handle_OP_UNM,      &&handle_OP_NOT,      &&handle_OP_BITNOT,
+        &&handle_OP_EQ,       &&handle_OP_NE,         &&handle_OP_LT,       &&handle_OP_LE,       &&handle_OP_GT,
+        &&handle_OP_GE,       &&handle_OP_JCMP,       &&handle_OP_JCMPI,    &&handle_OP_JMP,      &&handle_OP_JMPF,
+        &&handle_OP_JMPT,     &&handle_OP_CALL,       &&handle_OP_TAILCALL, &&handle_OP_PREPCALL, &&handle_OP_PREPCALLK,
+        &&handle_OP_RETURN,   &&handle_OP_CLOSURE,    &&handle_OP_YIELD,    &&handle_OP_RESUME,   &&handle_OP_FOREACH,
+        &&handle_OP_TYPEOF,   &&handle_OP_INSTANCEOF, &&handle_OP_IN,       &&handle_OP_CLONE,    &&handle_OP_DELEGATE,
+        &&handle_OP_CLASS,    &&handle_OP_MEMBER,     &&handle_OP_THROW,    &&handle_OP_PUSHTRAP, &&handle_OP_POPTRAP,
+        &&handle_OP_VARGC,    &&handle_OP_VARGV,      &&handle_OP_LINE,
     };
     static_assert(std::size(handlers) == OP_COUNT);
     // The running frame's pc lives in `pc` and reaches `f->pc` only when something else may read it:
@@ -277,6 +277,7 @@ void run(Thread& th, size_t stopDepth) {
 
         for (;;) {
             const uint32_t i = *pc++;
+            const Value* keyOperand;  // R[C] or K[C], for handlers that two opcodes share
             goto* handlers[opOf(i)];
             switch (opOf(i)) {
                 case OP_LOADK:
@@ -382,10 +383,14 @@ void run(Thread& th, size_t stopDepth) {
                     break;
                 case OP_GET:
                 handle_OP_GET:
+                    keyOperand = &base[argC(i)];
+                    goto getWithKey;
                 case OP_GETK:
-                handle_OP_GETK : {
+                handle_OP_GETK:
+                    keyOperand = &K[argC(i)];
+                getWithKey : {
                     const Value& obj = base[argB(i)];
-                    const Value& key = sharedOp(i) == OP_GETK ? K[argC(i)] : base[argC(i)];
+                    const Value& key = *keyOperand;
                     if (obj.type == Type::Table) {
                         if (Value* v = static_cast<TableObject*>(obj.o)->find(key); v && v->type != Type::WeakRef) {
                             base[argA(i)] = *v;
@@ -420,9 +425,15 @@ void run(Thread& th, size_t stopDepth) {
                     break;
                 }
                 case OP_SET:
-                handle_OP_SET : {
+                handle_OP_SET:
+                    keyOperand = &base[argB(i)];
+                    goto setWithKey;
+                case OP_SETK:
+                handle_OP_SETK:
+                    keyOperand = &K[argB(i)];
+                setWithKey : {
                     const Value& obj = base[argA(i)];
-                    const Value& key = base[argB(i)];
+                    const Value& key = *keyOperand;
                     if (obj.type == Type::Table) {
                         if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
                             *v = base[argC(i)];
@@ -804,10 +815,14 @@ void run(Thread& th, size_t stopDepth) {
                 }
                 case OP_PREPCALL:
                 handle_OP_PREPCALL:
+                    keyOperand = &base[argC(i)];
+                    goto prepareCallWithKey;
                 case OP_PREPCALLK:
-                handle_OP_PREPCALLK : {
+                handle_OP_PREPCALLK:
+                    keyOperand = &K[argC(i)];
+                prepareCallWithKey : {
                     Value obj = base[argB(i)];
-                    const Value& key = sharedOp(i) == OP_PREPCALLK ? K[argC(i)] : base[argC(i)];
+                    const Value& key = *keyOperand;
                     Value fn;
                     Value* v = nullptr;
                     if (obj.type == Type::Table) {

@@ -66,6 +66,7 @@ constexpr std::array<Shape, OP_COUNT> makeShapes() {
                       OP_SHRK, OP_USHRK})
         abc(op, kReg, kReg, kConst);
     abc(OP_ADDI, kReg, kReg, kNumber);
+    abc(OP_SETK, kReg, kConst, kReg);
     for (OpCode op : {OP_UNM, OP_NOT, OP_BITNOT, OP_RESUME, OP_TYPEOF, OP_CLONE, OP_VARGV})
         abc(op, kReg, kReg, kUnused);
     s[OP_JCMP] = {kReg, kReg, kNumber, kSkipNext, false};
