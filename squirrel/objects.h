@@ -82,6 +82,9 @@ struct TableObject : Object {
     void reserve(uint32_t expected);
     // Iteration: the next live node index at or after `from`, or -1.
     int32_t next(uint32_t from) const;
+    // Makes this table, which must be empty, a node-for-node copy of `src` (not its delegate), so that
+    // the copy iterates in the same order: `clone` and a derived class's members.
+    void copyFrom(const TableObject& src);
 
 private:
     Node* mainPosition(const Value& key) const;

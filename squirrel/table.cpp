@@ -197,6 +197,21 @@ void TableObject::clear() {
     delete[] old;
 }
 
+void TableObject::copyFrom(const TableObject& src) {
+    delete[] nodes;
+    nodes = nullptr;
+    capacity = count = lastFree = 0;
+    if (src.capacity == 0) return;
+    allocate(src.capacity);
+    for (uint32_t j = 0; j < src.capacity; ++j) {
+        nodes[j].key = src.nodes[j].key;
+        nodes[j].value = src.nodes[j].value;
+        nodes[j].next = src.nodes[j].next ? nodes + (src.nodes[j].next - src.nodes) : nullptr;
+    }
+    count = src.count;
+    lastFree = src.lastFree;
+}
+
 int32_t TableObject::next(uint32_t from) const {
     for (uint32_t i = from; i < capacity; ++i)
         if (!nodes[i].key.isNull()) return static_cast<int32_t>(i);

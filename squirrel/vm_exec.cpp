@@ -203,8 +203,7 @@ ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attribut
         cls->members = b->members;
         cls->memberNames = b->memberNames;
         cls->fieldCount = b->fieldCount;
-        for (int32_t k = b->memberIndex->next(0); k >= 0; k = b->memberIndex->next(static_cast<uint32_t>(k) + 1))
-            cls->memberIndex->set(b->memberIndex->nodes[k].key, b->memberIndex->nodes[k].value);
+        cls->memberIndex->copyFrom(*b->memberIndex);
         cls->constructor = b->constructor;
         cls->nativeRecordSize = b->nativeRecordSize;
         cls->nativeRecordRelease = b->nativeRecordRelease;

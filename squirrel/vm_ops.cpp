@@ -719,10 +719,9 @@ Value cloneValue(Thread& th, const Value& v) {
     switch (v.type) {
         case Type::Table: {
             auto* src = static_cast<TableObject*>(v.o);
-            TableObject* t = newTable(src->count);
+            TableObject* t = newTable(0);
             Value result(static_cast<Object*>(t));
-            for (int32_t i = src->next(0); i >= 0; i = src->next(static_cast<uint32_t>(i) + 1))
-                t->set(src->nodes[i].key, src->nodes[i].value);
+            t->copyFrom(*src);
             t->delegate = src->delegate;
             Value mm;
             if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});

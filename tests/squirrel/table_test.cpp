@@ -150,6 +150,43 @@ TEST(TableTest, IterationVisitsEveryKeyOnceWhileRemovingTheCurrentKey) {
     EXPECT_EQ(t->count, 0u);
 }
 
+// A copy (what `clone` and a derived class make) iterates as its source, even after chains were
+// rearranged by removals, and both go on to place new keys alike.
+TEST(TableTest, ACopyIteratesAsItsSourceAndGrowsAlike) {
+    const std::vector<Value> keys = keyPool();
+    TableObject* source = squirrel::newTable();
+    Value keepSource = tableValue(source);
+    std::mt19937 random(11);
+    for (int32_t step = 0; step < 3000; ++step) {
+        const Value& key = keys[random() % keys.size()];
+        if (random() % 3 == 0)
+            source->remove(key);
+        else
+            source->set(key, Value(step));
+    }
+    TableObject* copy = squirrel::newTable();
+    Value keepCopy = tableValue(copy);
+    copy->set(Value(1), Value(1));  // an earlier content that the copy replaces
+    copy->copyFrom(*source);
+    auto order = [](const TableObject& t) {
+        std::vector<ModelKey> keysInOrder;
+        for (int32_t i = t.next(0); i >= 0; i = t.next(static_cast<uint32_t>(i) + 1))
+            keysInOrder.push_back(modelKeyOf(t.nodes[i].key));
+        return keysInOrder;
+    };
+    EXPECT_EQ(order(*copy), order(*source));
+    for (int32_t i = source->next(0); i >= 0; i = source->next(static_cast<uint32_t>(i) + 1)) {
+        Value* v = copy->find(source->nodes[i].key);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->i, source->nodes[i].value.i);
+    }
+    for (int32_t k = 0; k < 500; ++k) {
+        source->set(Value(100000 + k * 64), Value(k));
+        copy->set(Value(100000 + k * 64), Value(k));
+    }
+    EXPECT_EQ(order(*copy), order(*source));
+}
+
 struct ObservedOrder {
     uint32_t sizeHint;  // what a table literal asks for; 0 for a table filled slot by slot (class members)
     std::vector<std::string> inserted;
