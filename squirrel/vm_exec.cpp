@@ -820,9 +820,8 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_PREPCALLK:
                     keyOperand = &K[argC(i)];
                 prepareCallWithKey : {
-                    Value obj = base[argB(i)];
+                    const Value& obj = base[argB(i)];
                     const Value& key = *keyOperand;
-                    Value fn;
                     Value* v = nullptr;
                     if (obj.type == Type::Table) {
                         v = static_cast<TableObject*>(obj.o)->find(key);
@@ -838,14 +837,19 @@ void run(Thread& th, size_t stopDepth) {
                         v = static_cast<TableObject*>(vm.defaultDelegates[static_cast<int>(obj.type)].o)
                                 ->findString(asString(key));
                     }
-                    if (v && v->type != Type::WeakRef)
-                        fn = *v;
-                    else
-                        SQ_SAVE_PC(), getOrRaise(th, obj, key, fn);
-                    if (obj.type == Type::Class && base[0].type == Type::Instance)
-                        base[argA(i) + 1] = base[0];
-                    else
-                        base[argA(i) + 1] = std::move(obj);
+                    // `this` first: the function may live in obj, which the compiler never puts in R[A] or
+                    // R[A+1]. (Copying a value retains it before releasing what it replaces.)
+                    const bool classCall = obj.type == Type::Class && base[0].type == Type::Instance;
+                    if (v && v->type != Type::WeakRef) {
+                        base[argA(i) + 1] = classCall ? base[0] : obj;
+                        base[argA(i)] = *v;
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    Value holder = obj;
+                    Value fn;
+                    getOrRaise(th, holder, key, fn);
+                    base[argA(i) + 1] = classCall ? base[0] : holder;
                     base[argA(i)] = std::move(fn);
                     break;
                 }
