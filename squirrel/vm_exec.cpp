@@ -261,6 +261,7 @@ void run(Thread& th, size_t stopDepth) {
     // script code or look at the call stack (natives, metamethods, the debug hook), and, through the
     // handler below, when an error leaves the loop. Plain register work never stores it.
 #define SQ_SAVE_PC() (f->pc = pc)
+    Value jumpImmediate;  // OP_JCMPI's operand as a value, for its slow path
     Frame* f;
     const uint32_t* pc;
     try {
@@ -276,7 +277,7 @@ void run(Thread& th, size_t stopDepth) {
 
         for (;;) {
             const uint32_t i = *pc++;
-            const Value* keyOperand;  // R[C] or K[C], for handlers that two opcodes share
+            const Value* keyOperand;  // the operand that differs between two opcodes sharing a handler
             goto* handlers[opOf(i)];
             switch (opOf(i)) {
                 case OP_LOADK:
@@ -656,57 +657,48 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_NE:
                     base[argA(i)].setBool(!sameIntegerOrEquals(base[argB(i)], base[argC(i)]));
                     break;
-                case OP_LT:
-                handle_OP_LT:
-                case OP_LE:
-                handle_OP_LE:
-                case OP_GT:
-                handle_OP_GT:
-                case OP_GE:
-                handle_OP_GE : {
-                    const Value& b = base[argB(i)];
-                    const Value& c = base[argC(i)];
-                    int32_t r;
-                    if (b.type == Type::Integer && c.type == Type::Integer)
-                        r = b.i < c.i ? -1 : b.i > c.i ? 1 : 0;
-                    else
-                        r = (SQ_SAVE_PC(), compare(th, b, c));
-                    bool res;
-                    switch (sharedOp(i)) {
-                        case OP_LT:
-                            res = r == -1;
-                            break;
-                        case OP_LE:
-                            res = r == -1 || r == 0;
-                            break;
-                        case OP_GT:
-                            res = r == 1;
-                            break;
-                        default:
-                            res = r == 1 || r == 0;
-                            break;
-                    }
-                    base[argA(i)].setBool(res);
-                    break;
-                }
+// Ordering comparisons: two integers inline, anything else through compare() (which gives -1, 0, 1, or
+// another value for operands with no order).
+#define SQ_COMPARE(OPC, HOLDS)                                      \
+    case OPC:                                                       \
+        handle_##OPC : {                                            \
+            const Value& b = base[argB(i)];                         \
+            const Value& c = base[argC(i)];                         \
+            int32_t r;                                              \
+            if (b.type == Type::Integer && c.type == Type::Integer) \
+                r = b.i < c.i ? -1 : b.i > c.i ? 1 : 0;             \
+            else                                                    \
+                r = (SQ_SAVE_PC(), compare(th, b, c));              \
+            base[argA(i)].setBool(HOLDS);                           \
+            break;                                                  \
+        }
+                    SQ_COMPARE(OP_LT, r == -1)
+                    SQ_COMPARE(OP_LE, r == -1 || r == 0)
+                    SQ_COMPARE(OP_GT, r == 1)
+                    SQ_COMPARE(OP_GE, r == 1 || r == 0)
+#undef SQ_COMPARE
                 case OP_JCMPI:
                 handle_OP_JCMPI:
-                case OP_JCMP:
-                handle_OP_JCMP : {
-                    const Value& a = base[argA(i)];
-                    Value immediate;
-                    if (sharedOp(i) == OP_JCMPI) {
+                    if (base[argA(i)].type == Type::Integer) {
                         int32_t imm = static_cast<int8_t>(argB(i));
-                        if (a.type == Type::Integer) {
-                            if (compareNumbers(argC(i) & 7, a.i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
-                            break;
-                        }
-                        immediate.setInt(imm);
-                    } else if (a.type == Type::Integer && base[argB(i)].type == Type::Integer) {
-                        if (compareNumbers(argC(i) & 7, a.i, base[argB(i)].i) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
                         break;
                     }
-                    const Value& b = sharedOp(i) == OP_JCMPI ? immediate : base[argB(i)];
+                    jumpImmediate.setInt(static_cast<int8_t>(argB(i)));
+                    keyOperand = &jumpImmediate;
+                    goto compareAndJump;
+                case OP_JCMP:
+                handle_OP_JCMP:
+                    if (base[argA(i)].type == Type::Integer && base[argB(i)].type == Type::Integer) {
+                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, base[argB(i)].i) !=
+                            ((argC(i) & kCmpInvert) != 0))
+                            ++pc;
+                        break;
+                    }
+                    keyOperand = &base[argB(i)];
+                compareAndJump : {
+                    const Value& a = base[argA(i)];
+                    const Value& b = *keyOperand;
                     bool holds;
                     uint32_t kind = argC(i) & 7;
                     if (kind >= kCmpEq) {
