@@ -752,7 +752,7 @@ void run(Thread& th, size_t stopDepth) {
                         f->flags == 0 && !f->generator && !vm.debugHookArmed) {
                         int32_t dst = f->base - 1;
                         int32_t src = f->base + static_cast<int32_t>(argA(i));
-                        if (argC(i)) th.stack[src + 1] = base[0];
+                        if (argC(i) & 1) th.stack[src + 1] = base[0];
                         int32_t n = static_cast<int32_t>(argB(i));
                         for (int32_t k = 0; k <= n; ++k) th.stack[dst + k] = std::move(th.stack[src + k]);
                         int32_t oldTop = f->top;
