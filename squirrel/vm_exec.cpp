@@ -62,7 +62,7 @@ inline bool sameIntegerOrEquals(const Value& a, const Value& b) {
 // Where OP_FOREACH goes on with a next item: the target of the JMP after it (`next` points there), the
 // start of the loop's body. Counts against the step limit, as a backward JMP does.
 inline const uint32_t* loopBack(Vm& vm, const uint32_t* next) {
-    if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+    if (vm.stepLimitReached()) raise("step limit exceeded");
     return next + 1 + argSBx(*next);
 }
 
@@ -728,7 +728,7 @@ void run(Thread& th, size_t stopDepth) {
                 }
                 case OP_JMP:
                 handle_OP_JMP:
-                    if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                    if (argSBx(i) < 0 && vm.stepLimitReached()) raise("step limit exceeded");
                     pc += argSBx(i);
                     break;
                 case OP_JMPF:
@@ -739,7 +739,7 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_JMPT:
                     if (truthy(base[argA(i)])) {
                         // Only do-while loops jump backwards here.
-                        if (argSBx(i) < 0 && vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                        if (argSBx(i) < 0 && vm.stepLimitReached()) raise("step limit exceeded");
                         pc += argSBx(i);
                     }
                     break;
@@ -774,7 +774,7 @@ void run(Thread& th, size_t stopDepth) {
                     // A function named by C stays in its local: the fast path below never copies it.
                     const Value* fn = argC(i) >> 1 ? &base[(argC(i) >> 1) - 1] : &th.stack[fnIndex];
                     if (vm.callsWatched) [[unlikely]] {
-                        if (vm.stepBudget >= 0 && vm.stepBudget-- == 0) raise("step limit exceeded");
+                        if (vm.stepLimitReached()) raise("step limit exceeded");
                         // prepareCall() raises the hook's call event.
                     } else if (fn->type == Type::Closure) {
                         if (Frame* callee = pushPlainFrame(th, static_cast<ClosureObject*>(fn->o), fnIndex,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "squirrel/squirrel.h"
+#include "squirrel/vm.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RecursionCase{"local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\n"
                                     "compilestring(s);",
                                     "nesting too deep"}));
+
+// A host that limits a script's steps (backward jumps and calls) must be able to rely on the limit
+// after the script has caught "step limit exceeded" once: each form of step fails again.
+class StepLimitTest : public SquirrelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StepLimitTest, StaysReachedAfterTheScriptCatchesIt) {
+    vm.vm().limitSteps(1000);
+    // The catch block records the error without a call, which would itself be a step.
+    const std::string source = std::string("function f() { return 1; }\n"
+                                           "local n = 0, a = array(5000, 0);\n"
+                                           "try { while (true) n++; } catch (e) { ::caught <- e; }\n") +
+                               GetParam() + "\n::wentOn <- true;";
+    EXPECT_FALSE(vm.runBuffer(source, "steps.nut"));
+    EXPECT_EQ(vm.lastError(), "step limit exceeded");
+    vm.vm().limitSteps(-1);
+    ASSERT_TRUE(vm.runBuffer("print(::caught + \", \" + (\"wentOn\" in getroottable()));", "check.nut"));
+    EXPECT_EQ(printed, "step limit exceeded, false");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepLimitTest,
+                         ::testing::Values("for (local i = 0; i < 5000; i++) n++;", "do { n++; } while (n < 5000);",
+                                           "foreach (v in a) n++;", "f();"));
 
 // Metamethods of class instances run as frames of the caller's interpreter loop; a failure inside
 // one must still surface as the failure of the caller's operation.
