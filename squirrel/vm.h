@@ -75,14 +75,6 @@ struct Vm {
         stepBudget = budget;
         callsWatched = true;
     }
-    // Counts one backward jump or call: true when the budget is already spent. It stays spent, so a
-    // script that catches "step limit exceeded" fails again at its next loop or call instead of
-    // running on without a limit.
-    bool stepLimitReached() {
-        if (stepBudget <= 0) return stepBudget == 0;
-        --stepBudget;
-        return false;
-    }
     void print(std::string_view text) {
         if (printFn) printFn(text);
     }

@@ -59,10 +59,21 @@ inline bool sameIntegerOrEquals(const Value& a, const Value& b) {
     return equals(a, b);
 }
 
+// Counts one backward jump or call against the step limit, raising when the budget is spent. It
+// stays spent, so a script that catches "step limit exceeded" fails again at its next loop or call
+// instead of running on without a limit.
+inline void countStep(Vm& vm) {
+    if (vm.stepBudget > 0) {
+        --vm.stepBudget;
+    } else if (vm.stepBudget == 0) {
+        raise("step limit exceeded");
+    }
+}
+
 // Where OP_FOREACH goes on with a next item: the target of the JMP after it (`next` points there), the
 // start of the loop's body. Counts against the step limit, as a backward JMP does.
 inline const uint32_t* loopBack(Vm& vm, const uint32_t* next) {
-    if (vm.stepLimitReached()) raise("step limit exceeded");
+    countStep(vm);
     return next + 1 + argSBx(*next);
 }
 
@@ -728,7 +739,7 @@ void run(Thread& th, size_t stopDepth) {
                 }
                 case OP_JMP:
                 handle_OP_JMP:
-                    if (argSBx(i) < 0 && vm.stepLimitReached()) raise("step limit exceeded");
+                    if (argSBx(i) < 0) countStep(vm);
                     pc += argSBx(i);
                     break;
                 case OP_JMPF:
@@ -739,7 +750,7 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_JMPT:
                     if (truthy(base[argA(i)])) {
                         // Only do-while loops jump backwards here.
-                        if (argSBx(i) < 0 && vm.stepLimitReached()) raise("step limit exceeded");
+                        if (argSBx(i) < 0) countStep(vm);
                         pc += argSBx(i);
                     }
                     break;
@@ -774,7 +785,7 @@ void run(Thread& th, size_t stopDepth) {
                     // A function named by C stays in its local: the fast path below never copies it.
                     const Value* fn = argC(i) >> 1 ? &base[(argC(i) >> 1) - 1] : &th.stack[fnIndex];
                     if (vm.callsWatched) [[unlikely]] {
-                        if (vm.stepLimitReached()) raise("step limit exceeded");
+                        countStep(vm);
                         // prepareCall() raises the hook's call event.
                     } else if (fn->type == Type::Closure) {
                         if (Frame* callee = pushPlainFrame(th, static_cast<ClosureObject*>(fn->o), fnIndex,
