@@ -1,28 +1,31 @@
 #pragma once
 // Subsystems that do nothing, for the parts of the runtime that are not built yet: the shell runs
 // its whole start-up, frame loop and shutdown against them. Music never plays; the input sampler
-// only waits for the run to end.
+// only waits for the run to end; the game draws only the engine's own scene passes.
 
-#include "app/subsystems.h"
+#include "engine/game.h"
+#include "engine/input_sampler.h"
+#include "engine/music_device.h"
+#include "engine/sound_device.h"
 #include "platform/clock.h"
 
 namespace app {
 
-class EmptySound final : public SoundDevice {
+class EmptySound final : public engine::SoundDevice {
 public:
     void initialise() override {}
     void setWaveFolder(std::string_view) override {}
 };
 
-class EmptyMusic final : public MusicDevice {
+class EmptyMusic final : public engine::MusicDevice {
 public:
-    bool initialise(SoundDevice&, std::string_view, std::string&) override { return true; }
+    bool initialise(engine::SoundDevice&, std::string_view, std::string&) override { return true; }
     void tick() override {}
     bool playing() const override { return false; }
     void stop() override {}
 };
 
-class EmptyInput final : public InputSampler {
+class EmptyInput final : public engine::InputSampler {
 public:
     explicit EmptyInput(platform::Clock& clock) : clock_(clock) {}
 
@@ -39,6 +42,15 @@ public:
 
 private:
     platform::Clock& clock_;
+};
+
+class EmptyGame final : public engine::Game {
+public:
+    explicit EmptyGame(engine::GameShell& shell) : shell_(shell) {}
+    void drawScene() override { shell_.drawScenePasses(); }
+
+private:
+    engine::GameShell& shell_;
 };
 
 }  // namespace app

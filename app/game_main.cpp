@@ -2,9 +2,12 @@
 
 namespace app {
 
-// The passes of the scene, after what the script drew at once (the field). Pictures queued to come
+GAME_MAIN::GAME_MAIN(platform::Backend& backend, Subsystems subsystems)
+    : GX_APP_2(backend, subsystems), game_(subsystems.makeGame(*this)) {}
+
+// The passes of the scene, after what the game drew itself (the field). Pictures queued to come
 // first lie under everything 3D; what comes after the depth-tested passes is drawn over everything.
-void GAME_MAIN::drawScene() {
+void GAME_MAIN::drawScenePasses() {
     display->setDepthTest(false);
     display->drawPictures(0);
     display->setDepthTest(true);

@@ -7,8 +7,7 @@
 #include <system_error>
 
 #include "platform/game_files.h"
-#include "render3d/engine_projection.h"
-#include "render3d/view_matrices.h"
+#include "render3d/math/matrices.h"
 
 namespace app {
 
@@ -88,7 +87,7 @@ void GX_APP_2::startUp() {
         display->showError(musicError, "DirectMusic Error!");
 
     if (usePad != 0 && padLibrary.load("input.so")) {
-        padReader = reinterpret_cast<PadReader>(padLibrary.symbol("GetInput"));
+        padReader = reinterpret_cast<engine::PadReader>(padLibrary.symbol("GetInput"));
     }
 
     input = subsystems_.makeInput();

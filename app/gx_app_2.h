@@ -1,8 +1,9 @@
 #pragma once
 // GX_APP_2: start-up, the fixed-tick frame loop with its pacing, the mouse, the input lock and
 // shutdown. Game logic runs in ticks of 50 ms of active time, caught up after slow frames; a drawn
-// frame lasts at least 30 ms. Derived classes fill the game slots (start, tick, scene, overlay,
-// configure, end).
+// frame lasts at least 30 ms. What the game does at start, in each tick, in the scene, over it, at
+// configuration and at the end comes from GAME_MAIN's game (engine/game.h); here those steps do
+// nothing.
 
 #include <array>
 #include <mutex>
@@ -10,11 +11,11 @@
 #include <thread>
 
 #include "app/gx_app.h"
-#include "app/pad_state.h"
 #include "app/screenshot_plan.h"
 #include "app/subsystems.h"
+#include "engine/pad_state.h"
 #include "platform/shared_library.h"
-#include "render3d/matrix_ops.h"
+#include "render3d/math/matrices.h"
 
 namespace app {
 
@@ -31,33 +32,30 @@ public:
     void shutDown() override;
     bool onMessage(const platform::Message& message) override;
 
-    // Slot 10: the game begins (after the first ring reset).
+    // The game begins (after the first ring reset).
     virtual void gameStart() {}
-    // Slot 11: one logic tick.
+    // One logic tick.
     virtual void logicTick() {}
-    // Slot 12: the 3D scene of a drawn frame.
+    // The 3D scene of a drawn frame.
     virtual void drawScene() {}
-    // Slot 13: what is drawn over the 3D scene.
+    // What is drawn over the 3D scene.
     virtual void drawOverlay() {}
-    // Slot 14: runs once before the first frame.
+    // Runs once before the first frame.
     virtual void configure() {}
-    // Slot 15: the game ends (after the last frame).
+    // The game ends (after the last frame).
     virtual void gameEnd() {}
-    // Slot 16: nothing calls it.
-    virtual void spareHook() {}
 
     // Script functions: where the camera stands and what it looks at. The device's view follows at
     // the next drawn frame.
     void setCameraIti(float x, float y, float z) { cameraPosition = {x, y, z}; }
     void setCameraSiten(float x, float y, float z) { cameraTarget = {x, y, z}; }
 
-    // Members, in declaration order.
     std::array<char, 60> banner{};
-    std::unique_ptr<DisplayDevice> display;
-    std::unique_ptr<SoundDevice> sound;
-    std::unique_ptr<MusicDevice> music;
+    std::unique_ptr<engine::DisplayDevice> display;
+    std::unique_ptr<engine::SoundDevice> sound;
+    std::unique_ptr<engine::MusicDevice> music;
     platform::SharedLibrary padLibrary;
-    PadReader padReader = nullptr;
+    engine::PadReader padReader = nullptr;
     std::string baseFolder;  // the game folder, ending in '/'
     uint8_t diagnosticsFlag = 0;
     uint8_t colourDepth = 16;
@@ -74,7 +72,7 @@ public:
     int32_t mouseX = 0, mouseY = 0;
     uint8_t leftButton = 0, rightButton = 0;
     uint8_t cursorShown = 0;
-    std::unique_ptr<InputSampler> input;
+    std::unique_ptr<engine::InputSampler> input;
     std::thread samplingThread;
     uint32_t tickTime = 0;
     std::mutex inputLock;

@@ -9,7 +9,7 @@
 #include "app/process.h"
 #include "app/runtime_subsystems.h"
 #include "platform/headless_backend.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

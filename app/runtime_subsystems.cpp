@@ -11,6 +11,7 @@ Subsystems runtimeSubsystems(platform::Backend& backend) {
         [] { return std::make_unique<EmptySound>(); },
         [] { return std::make_unique<EmptyMusic>(); },
         [&backend] { return std::make_unique<EmptyInput>(backend.clock()); },
+        [](engine::GameShell& shell) { return std::make_unique<EmptyGame>(shell); },
     };
 }
 

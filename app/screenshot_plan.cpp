@@ -7,7 +7,7 @@
 
 namespace app {
 
-void ScreenshotPlan::afterPresent(const DisplayDevice& display, uint32_t ticksRun) {
+void ScreenshotPlan::afterPresent(const engine::DisplayDevice& display, uint32_t ticksRun) {
     const auto due = [ticksRun](const Screenshot& shot) { return shot.tick <= ticksRun; };
     if (std::none_of(pending_.begin(), pending_.end(), due)) return;
     const std::optional<platform::Image> frame = display.presentedFrame();

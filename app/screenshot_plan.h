@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/subsystems.h"
+#include "engine/display_device.h"
 
 namespace app {
 
@@ -19,7 +19,7 @@ public:
 
     // After the shell presented a drawn frame, when ticksRun logic ticks have run: writes every
     // screenshot that frame answers.
-    void afterPresent(const DisplayDevice& display, uint32_t ticksRun);
+    void afterPresent(const engine::DisplayDevice& display, uint32_t ticksRun);
     // Names the screenshots that were not written: no frame came after their tick, or the file
     // could not be written. Nothing when all were written.
     void reportMissing(std::ostream& out) const;

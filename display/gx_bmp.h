@@ -23,13 +23,13 @@ class GX_BMP {
 public:
     virtual ~GX_BMP() = default;
 
-    // Slot 0: a blank (zeroed) bitmap of the given size.
+    // A blank (zeroed) bitmap of the given size.
     virtual bool create(int width, int height);
-    // Slot 1: reads an image file, replacing the bitmap. A failed load leaves no bitmap.
+    // Reads an image file, replacing the bitmap. A failed load leaves no bitmap.
     virtual bool load(const char* fileName);
-    // Slot 2: takes the colour table of an 8-bit image.
+    // Takes the colour table of an 8-bit image.
     virtual bool copyPalette(const GX_BMP& source);
-    // Slot 3: reads a palette file (or makes a grey ramp when fileName is null).
+    // Reads a palette file (or makes a grey ramp when fileName is null).
     virtual bool loadPalette(const char* fileName);
 
     // Copies the w × h pixels at (sourceX, sourceY) of source (top-down image coordinates) to

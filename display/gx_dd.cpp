@@ -118,7 +118,6 @@ bool GX_DD::createSurfaces(bool fullScreen) {
         return false;
     }
     backBuffer = std::make_unique<platform::Surface>(width, height);
-    readCaps();
     createOffscreenSurfaces();
     return true;
 }

@@ -54,22 +54,20 @@ public:
     GX_DD(const GX_DD&) = delete;
     GX_DD& operator=(const GX_DD&) = delete;
 
-    // Slot 0: the software display has no capabilities to ask for; kept for the slot order.
-    virtual void readCaps() {}
-    // Slot 1: the 3D device is made here by the 3D display; the 2D display needs none.
+    // The 3D device is made here by the 3D display; the 2D display needs none.
     virtual bool createDevice3D() { return true; }
-    // Slot 2: the 3D display releases its device here.
+    // The 3D display releases its device here.
     virtual void releaseDevice3D() {}
-    // Slot 3: gives slot `index` a white surface of width x height.
-    virtual bool createBlankSurface(std::int32_t index, std::int32_t width, std::int32_t height);
-    // Slot 4: gives slot `index` the image of a file (Shift-JIS name), keyed by its stored colour.
-    virtual bool loadSurface(std::int32_t index, const char* fileName);
-    // Slot 5: the current font: cell height, average width (0 = the face's own), weight.
-    virtual void setFont(std::int32_t height, std::int32_t width, std::int32_t weight);
-    // Slot 6: Shift-JIS text in colour 0x00BBGGRR onto the back buffer (target -1) or a slot.
-    virtual void putText(std::int32_t target, const platform::Rect& rect, std::string_view text, std::uint32_t colour);
-    // Slot 7: after a loss: -2 display unusable, 1 nothing was lost, 0 the picture cannot be
-    // restored, -1 everything was restored (and must be drawn again).
+    // Gives slot `index` a white surface of width x height.
+    bool createBlankSurface(std::int32_t index, std::int32_t width, std::int32_t height);
+    // Gives slot `index` the image of a file (Shift-JIS name), keyed by its stored colour.
+    bool loadSurface(std::int32_t index, const char* fileName);
+    // The current font: cell height, average width (0 = the face's own), weight.
+    void setFont(std::int32_t height, std::int32_t width, std::int32_t weight);
+    // Shift-JIS text in colour 0x00BBGGRR onto the back buffer (target -1) or a slot.
+    void putText(std::int32_t target, const platform::Rect& rect, std::string_view text, std::uint32_t colour);
+    // After a loss: -2 display unusable, 1 nothing was lost, 0 the picture cannot be restored, -1
+    // everything was restored (and must be drawn again). The 3D display reloads its textures too.
     virtual std::int32_t restoreSurfaces();
 
     // Once at start, before the window, mode and size are set: defaults, the default font, the
@@ -96,7 +94,6 @@ public:
     // The text for lastResult, captioned "エラーメッセージ".
     void showDirectDrawError();
 
-    // Fields, in declaration order.
     std::unique_ptr<GX_BMP> bitmapHolder;
     std::unique_ptr<GX_BMP8> paletteBitmap;
     platform::TextRenderer font;  // the current font; the default one until setFont succeeds

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "render3d/engine_projection.h"
 #include "render3d/gx_d3d.h"
+#include "render3d/math/matrices.h"
 #include "render3d/texture_format_search.h"
 
 namespace render3d {

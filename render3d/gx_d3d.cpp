@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "display/direct_draw_errors.h"
-#include "render3d/view_matrices.h"
+#include "render3d/math/matrices.h"
 
 namespace render3d {
 

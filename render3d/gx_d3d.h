@@ -20,18 +20,18 @@
 #include <span>
 #include <string_view>
 
-#include "app/subsystems.h"
 #include "display/gx_dd.h"
+#include "engine/display_device.h"
 #include "platform/backend.h"
 #include "platform/device3d/device3d.h"
+#include "render3d/math/vectors.h"
 #include "render3d/picture_queue.h"
 #include "render3d/texture_slots.h"
 #include "render3d/texture_table.h"
-#include "render3d/vector_types.h"
 
 namespace render3d {
 
-class GX_D3D final : public display::GX_DD, public app::DisplayDevice {
+class GX_D3D final : public display::GX_DD, public engine::DisplayDevice {
 public:
     using DeviceFactory =
         std::function<std::unique_ptr<platform::Device3D>(platform::DeviceType, const platform::RenderTarget&)>;
@@ -46,12 +46,12 @@ public:
 
     explicit GX_D3D(platform::Backend& backend, DeviceFactory makeDevice = platform::createDevice3D);
 
-    // Slot 1: makes the device on the back buffer, sets its states and projection and reloads every
+    // Makes the device on the back buffer, sets its states and projection and reloads every
     // loaded texture. False (okFlag cleared, why shown) when the display cannot draw in 3D.
     bool createDevice3D() override;
-    // Slot 2: the device goes, and every texture surface with it; the texture records stay.
+    // The device goes, and every texture surface with it; the texture records stay.
     void releaseDevice3D() override;
-    // Slot 7: GX_DD's restore; when it restored the surfaces the textures are loaded again.
+    // GX_DD's restore; when it restored the surfaces the textures are loaded again.
     std::int32_t restoreSurfaces() override;
 
     // The blend and alpha test that alphaFlag chooses.
@@ -90,9 +90,9 @@ public:
     void setFont(std::int32_t cellHeight, std::int32_t averageWidth, std::int32_t weight) override {
         GX_DD::setFont(cellHeight, averageWidth, weight);
     }
-    using GX_DD::putText;
-    void putText(std::int32_t target, const app::TextRect& rect, std::string_view text, std::uint32_t colour) override {
-        GX_DD::putText(target, {rect.left, rect.top, rect.right, rect.bottom}, text, colour);
+    void putText(std::int32_t target, const platform::Rect& rect, std::string_view text,
+                 std::uint32_t colour) override {
+        GX_DD::putText(target, rect, text, colour);
     }
     void showError(std::string_view text, std::string_view caption) override { GX_DD::showError(text, caption); }
 
@@ -116,7 +116,6 @@ public:
     }
     void setRampTexture(std::int32_t texture) override { rampTexture = texture; }
 
-    // Members, in declaration order.
     std::unique_ptr<platform::Device3D> device;
     std::array<char, 256> deviceName{};  // "NoDevice..." until a device type is chosen
     bool softwareDevice = false;         // the chosen type is an emulation ("MMX" or "HEL")

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "render3d/gx_d3d.h"
-#include "render3d/matrix_ops.h"
+#include "render3d/math/matrices.h"
+#include "render3d/math/vectors.h"
 #include "render3d/picture_queue.h"
-#include "render3d/vector_ops.h"
 
 namespace render3d {
 

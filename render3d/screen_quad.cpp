@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "render3d/float_math.h"
+#include "render3d/math/scalars.h"
 
 namespace render3d {
 

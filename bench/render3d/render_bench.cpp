@@ -11,7 +11,7 @@
 
 #include "platform/device3d/device3d.h"
 #include "platform/device3d/span_drawing.h"
-#include "render3d/view_matrices.h"
+#include "render3d/math/matrices.h"
 
 namespace {
 

@@ -14,8 +14,8 @@ using testing_support::HeadlessRun;
 TEST(FrameLoop, FirstTickComesThirtyMillisecondsAfterGameStart) {
     GameFolder folder;
     HeadlessRun run;
-    run.game->tickLimit = 1;
-    run.game->run();
+    run.main->tickLimit = 1;
+    run.main->run();
     ASSERT_EQ(run.game->ticks.size(), 1u);
     EXPECT_EQ(run.game->ticks[0] - run.game->startedAt, 30u);
 }
@@ -23,11 +23,11 @@ TEST(FrameLoop, FirstTickComesThirtyMillisecondsAfterGameStart) {
 TEST(FrameLoop, SlowFrameIsFollowedByThreeTicksBackToBack) {
     GameFolder folder;
     HeadlessRun run;
-    run.game->tickLimit = 6;
-    run.game->everyTick = [](testing_support::TimedGame& game) {
-        if (game.ticks.size() == 1) game.clock().advance(180);  // the first tick's frame takes 180 ms
+    run.main->tickLimit = 6;
+    run.game->everyTick = [&run] {
+        if (run.game->ticks.size() == 1) run.clock().advance(180);  // the first tick's frame takes 180 ms
     };
-    run.game->run();
+    run.main->run();
     const auto& ticks = run.game->ticks;
     ASSERT_EQ(ticks.size(), 6u);
     EXPECT_GE(ticks[1] - ticks[0], 180u);
@@ -39,23 +39,25 @@ TEST(FrameLoop, SlowFrameIsFollowedByThreeTicksBackToBack) {
 TEST(FrameLoop, TimeSpentMinimisedIsNotCaughtUp) {
     GameFolder folder;
     HeadlessRun run("1000 minimise\n11000 restore\n");
-    run.game->tickLimit = 40;
-    run.game->run();
+    run.main->tickLimit = 40;
+    run.main->run();
     const auto& ticks = run.game->ticks;
     ASSERT_EQ(ticks.size(), 40u);
-    const auto firstAfter = std::find_if(ticks.begin(), ticks.end(), [](uint32_t t) { return t > HeadlessRun::at(1000); });
+    const auto firstAfter =
+        std::find_if(ticks.begin(), ticks.end(), [](uint32_t t) { return t > HeadlessRun::at(1000); });
     ASSERT_NE(firstAfter, ticks.end());
     EXPECT_GE(*firstAfter, HeadlessRun::at(11000)) << "no tick while minimised";
     EXPECT_EQ(std::adjacent_find(firstAfter, ticks.end()), ticks.end()) << "no burst of ticks after restoring";
-    const auto inFirst200ms = std::count_if(firstAfter, ticks.end(), [](uint32_t t) { return t < HeadlessRun::at(11200); });
+    const auto inFirst200ms =
+        std::count_if(firstAfter, ticks.end(), [](uint32_t t) { return t < HeadlessRun::at(11200); });
     EXPECT_LE(inFirst200ms, 5);
 }
 
 TEST(FrameLoop, InactiveWindowStopsTicking) {
     GameFolder folder;
     HeadlessRun run("500 deactivate\n1500 activate\n");
-    run.game->tickLimit = 30;
-    run.game->run();
+    run.main->tickLimit = 30;
+    run.main->run();
     for (uint32_t t : run.game->ticks) {
         EXPECT_FALSE(t > HeadlessRun::at(500) && t < HeadlessRun::at(1500)) << t;
     }
@@ -66,12 +68,13 @@ TEST(FrameLoop, ClosingTheWindowEndsTheRunCleanly) {
     folder.write("wave/temp.wav", "x");
     folder.write("midi/temp.mid", "x");
     HeadlessRun run("500 close\n");
-    EXPECT_EQ(run.game->run(), 0u);
+    EXPECT_EQ(run.main->run(), 0u);
     const auto& game = *run.game;
-    ASSERT_GT(game.destroyedAt, 0u);
+    const uint32_t destroyedAt = run.main->destroyedAt;
+    ASSERT_GT(destroyedAt, 0u);
     ASSERT_FALSE(game.draws.empty());
-    EXPECT_LE(game.draws.back(), game.destroyedAt) << "no frame is drawn after the close";
-    EXPECT_LE(game.ticks.back(), game.destroyedAt);
+    EXPECT_LE(game.draws.back(), destroyedAt) << "no frame is drawn after the close";
+    EXPECT_LE(game.ticks.back(), destroyedAt);
     const auto& journal = run.journal;
     const auto stop = std::find(journal.begin(), journal.end(), "music.stop");
     const auto end = std::find(journal.begin(), journal.end(), "gameEnd");
@@ -87,19 +90,19 @@ TEST(FrameLoop, CursorCounterNeverDrifts) {
     HeadlessRun run(
         "100 mouse-move 5 5\n110 mouse-move 6 6\n120 mouse-leave\n130 mouse-leave\n"
         "140 mouse-move 1 2\n145 left-down 3 4\n150 mouse-leave\n160 mouse-leave\n200 close\n");
-    run.game->run();
-    for (int counter : run.game->cursorCounters) EXPECT_TRUE(counter == -1 || counter == 0) << counter;
-    EXPECT_EQ(run.game->window->cursorCounter(), 0) << "shown after leaving the picture";
-    EXPECT_EQ(run.game->mouseX, 3);
-    EXPECT_EQ(run.game->mouseY, 4);
-    EXPECT_EQ(run.game->leftButton, 1);
+    run.main->run();
+    for (int counter : run.main->cursorCounters) EXPECT_TRUE(counter == -1 || counter == 0) << counter;
+    EXPECT_EQ(run.main->window->cursorCounter(), 0) << "shown after leaving the picture";
+    EXPECT_EQ(run.main->mouseX, 3);
+    EXPECT_EQ(run.main->mouseY, 4);
+    EXPECT_EQ(run.main->leftButton, 1);
 }
 
 TEST(StartUp, BringsUpTheSubsystemsInOrder) {
     GameFolder folder;
     HeadlessRun run;
-    run.game->tickLimit = 1;
-    run.game->run();
+    run.main->tickLimit = 1;
+    run.main->run();
     const std::string base = std::filesystem::current_path().string() + "/";
     const std::vector<std::string> expected = {
         "display.prepare 16",
@@ -129,7 +132,7 @@ TEST(StartUp, BringsUpTheSubsystemsInOrder) {
 TEST(StartUp, DisplayFailureEndsTheRunBeforeAnythingElseStarts) {
     GameFolder folder;
     HeadlessRun run("", /*displayStarts=*/false);
-    run.game->run();
+    run.main->run();
     EXPECT_EQ(run.messageBoxes.str(), "message box: エラー: DirectDrawの初期化に失敗しました。\n");
     for (const std::string& entry : run.journal) {
         EXPECT_TRUE(entry.starts_with("display.")) << entry << " ran after the display failed";
@@ -141,13 +144,13 @@ TEST(StartUp, PadPluginIsUsedOnlyWhenTheSettingsAskForIt) {
         GameFolder folder;
         std::filesystem::copy_file(PAD_PLUGIN_PATH, folder.path() / "input.so");
         HeadlessRun run;
-        run.game->usePad = usePad;
-        run.game->tickLimit = 1;
+        run.main->usePad = usePad;
+        run.main->tickLimit = 1;
         bool readerDuringTicks = false;
-        run.game->everyTick = [&](testing_support::TimedGame& game) { readerDuringTicks = game.padReader != nullptr; };
-        run.game->run();
+        run.game->everyTick = [&] { readerDuringTicks = run.main->padReader != nullptr; };
+        run.main->run();
         EXPECT_EQ(readerDuringTicks, usePad == 1);
-        EXPECT_FALSE(run.game->padLibrary.loaded()) << "unloaded at shutdown";
+        EXPECT_FALSE(run.main->padLibrary.loaded()) << "unloaded at shutdown";
     }
 }
 

@@ -14,11 +14,12 @@ TEST(RealDisplay, FailureToStartEndsTheRunBeforeAnythingElseStarts) {
     platform::HeadlessBackend backend(std::make_unique<platform::VirtualClock>(), {}, boxes);
     backend.refuse(platform::HeadlessRefusal::kRenderer);
     testing_support::Journal journal;
-    app::Subsystems subsystems = testing_support::recordingSubsystems(journal, backend);
+    testing_support::TimedGame* game = nullptr;
+    app::Subsystems subsystems = testing_support::timedSubsystems(journal, backend, game);
     subsystems.makeDisplay = [&backend] { return std::make_unique<render3d::GX_D3D>(backend); };
-    testing_support::TimedGame game(backend, subsystems, journal);
-    game.tickLimit = 1;
-    EXPECT_EQ(game.run(), 0u);
+    testing_support::WatchedMain main(backend, subsystems);
+    main.tickLimit = 1;
+    EXPECT_EQ(main.run(), 0u);
     EXPECT_EQ(boxes.str(),
               "message box: ウィンドウエラー: DirectDrawオブジェクトの\\n生成に失敗しました。\n"
               "message box: DirectDrawの生成ミス: 生成に失敗しました。\n"

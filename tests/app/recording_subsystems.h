@@ -1,11 +1,13 @@
 #pragma once
 // Subsystems that write what the shell asks of them into one shared journal, so tests can check
-// the order of start-up, frames and shutdown.
+// the order of start-up, frames and shutdown. The game is the runtime's empty one until a test
+// brings its own.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/empty_subsystems.h"
 #include "app/subsystems.h"
 #include "platform/backend.h"
 
@@ -13,7 +15,7 @@ namespace testing_support {
 
 using Journal = std::vector<std::string>;
 
-class RecordingDisplay final : public app::DisplayDevice {
+class RecordingDisplay final : public engine::DisplayDevice {
 public:
     RecordingDisplay(Journal& journal, platform::Backend& backend, bool starts)
         : journal_(journal), backend_(backend), starts_(starts) {}
@@ -33,7 +35,7 @@ public:
     void present(bool) override { note("display.present"); }
     std::optional<platform::Image> presentedFrame() const override { return std::nullopt; }
     void setFont(int32_t height, int32_t, int32_t) override { note("display.font " + std::to_string(height)); }
-    void putText(int32_t, const app::TextRect& rect, std::string_view text, uint32_t) override {
+    void putText(int32_t, const platform::Rect& rect, std::string_view text, uint32_t) override {
         note("display.text " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::string(text));
     }
     void showError(std::string_view text, std::string_view caption) override {
@@ -67,7 +69,7 @@ private:
     bool windowed_ = true;
 };
 
-class RecordingSound final : public app::SoundDevice {
+class RecordingSound final : public engine::SoundDevice {
 public:
     explicit RecordingSound(Journal& journal) : journal_(journal) {}
     void initialise() override { journal_.push_back("sound.initialise"); }
@@ -78,10 +80,10 @@ private:
 };
 
 // Plays from the start, so the end of the main loop has music to stop.
-class RecordingMusic final : public app::MusicDevice {
+class RecordingMusic final : public engine::MusicDevice {
 public:
     explicit RecordingMusic(Journal& journal) : journal_(journal) {}
-    bool initialise(app::SoundDevice&, std::string_view folder, std::string&) override {
+    bool initialise(engine::SoundDevice&, std::string_view folder, std::string&) override {
         journal_.push_back("music.initialise " + std::string(folder));
         return true;
     }
@@ -97,7 +99,7 @@ private:
     bool playing_ = true;
 };
 
-class RecordingInput final : public app::InputSampler {
+class RecordingInput final : public engine::InputSampler {
 public:
     RecordingInput(Journal& journal, platform::Clock& clock) : journal_(journal), clock_(clock) {}
     void samplingLoop(const std::function<bool()>& running) override {
@@ -127,6 +129,7 @@ inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& 
             journal.push_back("input.start");
             return std::make_unique<RecordingInput>(journal, backend.clock());
         },
+        [](engine::GameShell& shell) { return std::make_unique<app::EmptyGame>(shell); },
     };
 }
 

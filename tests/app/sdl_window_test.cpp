@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/gx_app_2.h"
+#include "app/game_main.h"
 #include "app/runtime_subsystems.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/golden_image.h"
 
@@ -30,9 +30,9 @@ std::unique_ptr<platform::SdlBackend> openBackend(const char* videoDriver) {
 }
 
 // Closes its window through the desktop's close event after a few ticks.
-class ClosingGame final : public app::GX_APP_2 {
+class ClosingGame final : public engine::Game {
 public:
-    using GX_APP_2::GX_APP_2;
+    explicit ClosingGame(engine::GameShell&) {}
     void logicTick() override {
         if (++ticks != 5) return;
         SDL_Event close{};
@@ -40,36 +40,55 @@ public:
         close.window.event = SDL_WINDOWEVENT_CLOSE;
         SDL_PushEvent(&close);
     }
+    int ticks = 0;
+};
+
+// The application object, noting whether the close request reached it as a message.
+class CloseWatchingMain final : public app::GAME_MAIN {
+public:
+    using GAME_MAIN::GAME_MAIN;
     bool onMessage(const platform::Message& message) override {
         if (message.type == platform::MessageType::Close) sawClose = true;
-        return GX_APP_2::onMessage(message);
+        return GAME_MAIN::onMessage(message);
     }
-    int ticks = 0;
     bool sawClose = false;
 };
+
+// The runtime's subsystems with `game` as the game.
+template <typename Game>
+app::Subsystems playing(platform::Backend& backend, Game*& game) {
+    app::Subsystems subsystems = app::runtimeSubsystems(backend);
+    subsystems.makeGame = [&game](engine::GameShell& shell) {
+        auto made = std::make_unique<Game>(shell);
+        game = made.get();
+        return made;
+    };
+    return subsystems;
+}
 
 TEST(SdlWindow, RunsTicksAndEndsThroughTheWindowCloseEvent) {
     // A real X server when one is there (the test command runs under Xvfb), SDL's offscreen one otherwise.
     testing_support::GameFolder folder;
     auto backend = openBackend(std::getenv("DISPLAY") ? nullptr : "offscreen");
     ASSERT_TRUE(backend);
-    ClosingGame game(*backend, app::runtimeSubsystems(*backend));
-    game.title = "Squirrel\x83\x54\x83\x93\x83\x76\x83\x8b";
-    game.className = "HOSHIZORA_KOBO";
-    game.tickLimit = 100;  // a safety net: the close event must end the run long before
-    EXPECT_EQ(game.run(), 0u);
-    EXPECT_TRUE(game.sawClose);
-    EXPECT_TRUE(game.window->destroyed());
-    EXPECT_GE(game.ticks, 5);
-    EXPECT_LT(game.ticks, 100);
+    ClosingGame* game = nullptr;
+    CloseWatchingMain main(*backend, playing(*backend, game));
+    main.title = "Squirrel\x83\x54\x83\x93\x83\x76\x83\x8b";
+    main.className = "HOSHIZORA_KOBO";
+    main.tickLimit = 100;  // a safety net: the close event must end the run long before
+    EXPECT_EQ(main.run(), 0u);
+    EXPECT_TRUE(main.sawClose);
+    EXPECT_TRUE(main.window->destroyed());
+    EXPECT_GE(game->ticks, 5);
+    EXPECT_LT(game->ticks, 100);
 }
 
 // Reads back what the window shows once the loading screen has been presented.
-class WindowReadingGame final : public app::GX_APP_2 {
+class WindowReadingGame final : public engine::Game {
 public:
-    using GX_APP_2::GX_APP_2;
+    explicit WindowReadingGame(engine::GameShell& shell) : shell_(shell) {}
     void gameStart() override {
-        displayStarted = display->okFlag();
+        displayStarted = shell_.displayDevice().okFlag();
         SDL_Window* native = nullptr;
         for (Uint32 id = 1; id < 64 && !native; ++id) native = SDL_GetWindowFromID(id);
         SDL_Renderer* renderer = native ? SDL_GetRenderer(native) : nullptr;
@@ -84,6 +103,9 @@ public:
     }
     platform::Image shown;
     bool displayStarted = false;
+
+private:
+    engine::GameShell& shell_;
 };
 
 TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
@@ -93,29 +115,31 @@ TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
     testing_support::GameFolder folder;
     auto backend = openBackend("offscreen");
     ASSERT_TRUE(backend);
-    WindowReadingGame game(*backend, app::runtimeSubsystems(*backend));
-    game.title = "test";
-    game.className = "HOSHIZORA_KOBO";
-    game.tickLimit = 2;
-    EXPECT_EQ(game.run(), 0u);
-    ASSERT_EQ(game.shown.pixels.size(), 640u * 480u) << "the window's pixels could not be read";
-    testing_support::expectMatchesGolden(game.shown, golden, 40);
+    WindowReadingGame* game = nullptr;
+    app::GAME_MAIN main(*backend, playing(*backend, game));
+    main.title = "test";
+    main.className = "HOSHIZORA_KOBO";
+    main.tickLimit = 2;
+    EXPECT_EQ(main.run(), 0u);
+    ASSERT_EQ(game->shown.pixels.size(), 640u * 480u) << "the window's pixels could not be read";
+    testing_support::expectMatchesGolden(game->shown, golden, 40);
 }
 
 TEST(SdlWindow, FullScreenGameSeesItsOwnSizeWhateverTheDesktop) {
     testing_support::GameFolder folder;
     auto backend = openBackend("offscreen");
     ASSERT_TRUE(backend);
-    WindowReadingGame game(*backend, app::runtimeSubsystems(*backend));
-    game.title = "test";
-    game.className = "HOSHIZORA_KOBO";
-    game.fullScreen = 1;
-    game.tickLimit = 2;
-    EXPECT_EQ(game.run(), 0u);
-    EXPECT_TRUE(game.displayStarted);
-    EXPECT_EQ(game.clientWidth, 640) << "the picture is scaled to the desktop; the game keeps 640x480";
-    EXPECT_EQ(game.clientHeight, 480);
-    EXPECT_GT(game.shown.width, 640) << "SDL's offscreen desktop is larger than the picture";
+    WindowReadingGame* game = nullptr;
+    app::GAME_MAIN main(*backend, playing(*backend, game));
+    main.title = "test";
+    main.className = "HOSHIZORA_KOBO";
+    main.fullScreen = 1;
+    main.tickLimit = 2;
+    EXPECT_EQ(main.run(), 0u);
+    EXPECT_TRUE(game->displayStarted);
+    EXPECT_EQ(main.clientWidth, 640) << "the picture is scaled to the desktop; the game keeps 640x480";
+    EXPECT_EQ(main.clientHeight, 480);
+    EXPECT_GT(game->shown.width, 640) << "SDL's offscreen desktop is larger than the picture";
 }
 
 }  // namespace

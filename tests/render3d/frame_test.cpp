@@ -14,8 +14,7 @@
 #include "platform/headless_backend.h"
 #include "platform/video/image.h"
 #include "render3d/gx_d3d.h"
-#include "render3d/matrix_ops.h"
-#include "render3d/view_matrices.h"
+#include "render3d/math/matrices.h"
 #include "tests/app/recording_subsystems.h"
 #include "tests/support/golden_image.h"
 
@@ -24,37 +23,28 @@ namespace {
 
 constexpr float kHalfRoot2 = 0.70710678f;
 
-// A game whose ticks and scene drawing are the test's, noting the view matrix of every drawn frame.
-class SceneGame final : public app::GAME_MAIN {
+// A game whose start, ticks and own scene drawing are the test's, run by the real shell and
+// display; it notes the view matrix of every drawn frame.
+class SceneGame final : public engine::Game {
 public:
-    explicit SceneGame(platform::Backend& backend) : GAME_MAIN(backend, app::runtimeSubsystems(backend)) {
-        title = "test";
-        className = "test";
-        width = 320;
-        height = 240;
-    }
+    explicit SceneGame(engine::GameShell& shell) : shell_(shell) {}
 
-    GX_D3D& d3d() { return static_cast<GX_D3D&>(*display); }
-
-    void gameStart() override {
-        if (atStart) atStart(*this);
-    }
-    void logicTick() override {
-        if (everyTick) everyTick(*this);
-    }
+    void gameStart() override { run(atStart); }
+    void logicTick() override { run(everyTick); }
     // What a script's onDraw would draw at once comes before the scene's passes.
     void drawScene() override {
-        if (atDraw) atDraw(*this);
-        GAME_MAIN::drawScene();
-        views.push_back({ticksRun, viewMatrix});
+        run(atDraw);
+        shell_.drawScenePasses();
+        run(afterPasses);
     }
 
-    std::function<void(SceneGame&)> atStart, everyTick, atDraw;
-    struct View {
-        std::uint32_t ticksRun;
-        D3DMATRIX matrix;
-    };
-    std::vector<View> views;
+    std::function<void()> atStart, everyTick, atDraw, afterPasses;
+
+private:
+    static void run(const std::function<void()>& step) {
+        if (step) step();
+    }
+    engine::GameShell& shell_;
 };
 
 class FrameTest : public ::testing::Test {
@@ -63,12 +53,31 @@ protected:
         std::string error;
         backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<platform::VirtualClock>(),
                                                               *platform::parseScriptedInput("", error), boxes);
-        game = std::make_unique<SceneGame>(*backend);
+        app::Subsystems subsystems = app::runtimeSubsystems(*backend);
+        subsystems.makeGame = [this](engine::GameShell& shell) {
+            auto made = std::make_unique<SceneGame>(shell);
+            game = made.get();
+            return made;
+        };
+        main = std::make_unique<app::GAME_MAIN>(*backend, subsystems);
+        main->title = "test";
+        main->className = "test";
+        main->width = 320;
+        main->height = 240;
+        game->afterPasses = [this] { views.push_back({main->ticksRun, main->viewMatrix}); };
     }
+
+    GX_D3D& d3d() { return static_cast<GX_D3D&>(*main->display); }
 
     std::ostringstream boxes;
     std::unique_ptr<platform::HeadlessBackend> backend;
-    std::unique_ptr<SceneGame> game;
+    SceneGame* game = nullptr;
+    std::unique_ptr<app::GAME_MAIN> main;
+    struct View {
+        std::uint32_t ticksRun;
+        D3DMATRIX matrix;
+    };
+    std::vector<View> views;
 };
 
 bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
@@ -76,21 +85,21 @@ bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
 }
 
 TEST_F(FrameTest, CameraWithoutADirectionKeepsThePreviousView) {
-    game->everyTick = [](SceneGame& g) {
-        g.setCameraIti(0, 2, -5);
-        if (g.ticksRun == 0) {
-            g.setCameraSiten(0, 0, 0);
+    game->everyTick = [this] {
+        main->setCameraIti(0, 2, -5);
+        if (main->ticksRun == 0) {
+            main->setCameraSiten(0, 0, 0);
         } else {
-            g.setCameraSiten(0, 2, -5);  // on the eye: no direction to look in
+            main->setCameraSiten(0, 2, -5);  // on the eye: no direction to look in
         }
     };
-    game->tickLimit = 3;
-    game->run();
+    main->tickLimit = 3;
+    main->run();
 
     D3DMATRIX built;
     ASSERT_EQ(buildLookAtMatrix(built, {0, 2, -5}, {0, 0, 0}, {0, 1, 0}), kStatusOk);
     int before = 0, after = 0;
-    for (const SceneGame::View& view : game->views) {
+    for (const View& view : views) {
         if (view.ticksRun == 0) {
             ++before;
             EXPECT_TRUE(sameMatrix(view.matrix, identityMatrix())) << "no look-at has succeeded yet";
@@ -107,9 +116,9 @@ TEST_F(FrameTest, CameraWithoutADirectionKeepsThePreviousView) {
 // the depth-tested passes, then everything drawn over the scene, and the queue emptied.
 TEST_F(FrameTest, ScenePassesComeInOrder) {
     testing_support::Journal journal;
-    app::GAME_MAIN game(*backend, testing_support::recordingSubsystems(journal, *backend));
-    game.tickLimit = 1;
-    game.run();
+    app::GAME_MAIN recorded(*backend, testing_support::recordingSubsystems(journal, *backend));
+    recorded.tickLimit = 1;
+    recorded.run();
 
     const auto frame = std::find(journal.begin(), journal.end(), "display.depthTest off");
     ASSERT_NE(frame, journal.end());
@@ -126,8 +135,8 @@ TEST_F(FrameTest, ScenePassesComeInOrder) {
 // queued first lies over it; a turned, half-transparent picture queued last lies over both.
 TEST_F(FrameTest, SceneMatchesGolden) {
     std::int32_t meshTexture = -1;
-    game->atStart = [&meshTexture](SceneGame& g) {
-        GX_D3D& d3d = g.d3d();
+    game->atStart = [this, &meshTexture] {
+        GX_D3D& d3d = this->d3d();
         d3d.setAlphaFlag(true);
         d3d.applyAlphaState();
         d3d.lightVector = {0, kHalfRoot2, kHalfRoot2};
@@ -135,11 +144,11 @@ TEST_F(FrameTest, SceneMatchesGolden) {
         ASSERT_TRUE(d3d.textureSlots().loadTexture(1, "textures\\leaf.bmp"));
         d3d.setTextureFolder("");
         meshTexture = d3d.findOrLoadTexture("textures\\quadrants.bmp");
-        g.setCameraIti(0, 0, -5);
-        g.setCameraSiten(0, 0, 0);
+        main->setCameraIti(0, 0, -5);
+        main->setCameraSiten(0, 0, 0);
     };
-    game->atDraw = [&meshTexture](SceneGame& g) {
-        GX_D3D& d3d = g.d3d();
+    game->atDraw = [this, &meshTexture] {
+        GX_D3D& d3d = this->d3d();
         std::vector<platform::D3DLVERTEX> vertices = {
             {-1, 0.5f, 1.5f, 0, 0, 0, 0, 0}, {1, 0.5f, 1.5f, 0, 0, 0, 2, 0},   {1, -0.7f, -0.5f, 0, 0, 0, 2, 1},
             {-1, 0.5f, 1.5f, 0, 0, 0, 0, 0}, {1, -0.7f, -0.5f, 0, 0, 0, 2, 1}, {-1, -0.7f, -0.5f, 0, 0, 0, 0, 1},
@@ -149,8 +158,8 @@ TEST_F(FrameTest, SceneMatchesGolden) {
         d3d.pictureQueue().drawTextureFirst(1, 40, 30, 64, 64, 0, 0, 0, 4, 4, 1, 1, 1, 1, 0, 0);
         d3d.pictureQueue().drawTextureLast(0, 180, 150, 120, 60, 30, 0, 0, 4, 2, 1, 1, 1, 0.6f, 0.5f, 0.5f);
     };
-    game->tickLimit = 1;
-    game->run();
+    main->tickLimit = 1;
+    main->run();
 
     EXPECT_EQ(boxes.str(), "");
     ASSERT_NE(backend->lastPresented(), nullptr);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless_backend.h"
-#include "render3d/matrix_ops.h"
+#include "render3d/math/matrices.h"
 #include "tests/render3d/recording_device.h"
 #include "tests/render3d/texture_test_support.h"
 #include "tests/support/game_folder.h"

@@ -5,12 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "render3d/angles.h"
-#include "render3d/degree_table.h"
-#include "render3d/matrix_ops.h"
-#include "render3d/rotation_matrices.h"
-#include "render3d/vector_ops.h"
-#include "render3d/view_matrices.h"
+#include "render3d/math/matrices.h"
+#include "render3d/math/scalars.h"
+#include "render3d/math/vectors.h"
 
 namespace render3d {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "render3d/view_matrices.h"
+#include "render3d/math/matrices.h"
 
 namespace platform {
 

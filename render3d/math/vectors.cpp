@@ -1,6 +1,6 @@
-#include "render3d/vector_ops.h"
+#include "render3d/math/vectors.h"
 
-#include "render3d/float_math.h"
+#include "render3d/math/scalars.h"
 
 namespace render3d {
 

@@ -1,0 +1,30 @@
+#pragma once
+// The input ring and the sampling thread's work. The shell holds the input lock around every call
+// except samplingLoop, which runs on the sampling thread and takes the lock itself.
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class InputSampler {
+public:
+    virtual ~InputSampler() = default;
+    // The sampling thread's body: samples every 100 ms until `running()` turns false.
+    virtual void samplingLoop(const std::function<bool()>& running) = 0;
+    // Reads the key and pad assignment file.
+    virtual void readAssignments() = 0;
+    // When the frame loop starts: one sample, then the ring emptied and its clock set to `now`.
+    virtual void resetRing(uint32_t now) = 0;
+    virtual void setPaused(bool paused) = 0;
+    // Around the logic ticks of a frame: remember where the thread writes.
+    virtual void beginTicks() = 0;
+    // Before each tick: the tick state from the oldest unconsumed sample.
+    virtual void takeTickState() = 0;
+    // After each tick: move past that sample once the tick time has passed it.
+    virtual void advanceReadPosition(uint32_t tickTime) = 0;
+    // After the ticks: the next frame starts reading at the newest sample.
+    virtual void endTicks() = 0;
+};
+
+}  // namespace engine
