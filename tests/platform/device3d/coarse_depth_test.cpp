@@ -8,7 +8,7 @@
 #include <random>
 
 #include "canvas.h"
-#include "tests/support/case_names.h"
+#include "tests/support/test_cases.h"
 
 namespace platform {
 namespace {

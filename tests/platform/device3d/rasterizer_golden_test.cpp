@@ -7,7 +7,7 @@
 
 #include "canvas.h"
 #include "golden_scenes.h"
-#include "tests/support/case_names.h"
+#include "tests/support/test_cases.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "canvas.h"
 #include "platform/device3d/span_drawing.h"
-#include "tests/support/case_names.h"
+#include "tests/support/test_cases.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Names of the cases of parameterised tests, as the test list and CTest show them. GoogleTest
-// allows only letters, digits and underscores in them.
+// Names and printing of the cases of parameterised tests. The test list and CTest show both: a
+// name may hold only letters, digits and underscores, and a printed case must keep to one line.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,13 @@ inline std::string numberedName(std::size_t index, std::string_view text) {
     }
     if (name.back() == '_') name.pop_back();
     return name;
+}
+
+// A text quoted, with escapes for the bytes that are not printable ASCII, as GoogleTest prints
+// strings, but without the second line it adds for UTF-8 beyond ASCII.
+inline std::string quoted(std::string_view text) {
+    const std::string printed = testing::PrintToString(text);
+    return printed.substr(0, printed.find('\n'));
 }
 
 }  // namespace testing_support
