@@ -214,7 +214,8 @@ TEST_F(GxDdTest, ReadKeyPixelOutsideTheSlotReadsTheFirstPixel) {
         int keptX, keptY;
     } cases[] = {{3, 2, kWhite, 3, 2}, {8, 1, 0x00112233, 0, 0}, {1, 4, 0x00112233, 0, 0}, {-1, 2, 0x00112233, 0, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(dd->readKeyPixel(0, c.x, c.y), c.value) << c.x << "," << c.y;
+        SCOPED_TRACE(testing::Message() << "key pixel " << c.x << "," << c.y);
+        EXPECT_EQ(dd->readKeyPixel(0, c.x, c.y), c.value);
         EXPECT_EQ(dd->colourKeyPositions[0].x, c.keptX);
         EXPECT_EQ(dd->colourKeyPositions[0].y, c.keptY);
     }

@@ -6,6 +6,7 @@
 #include "display/gx_bmp8.h"
 #include "image_files.h"
 #include "temp_folder.h"
+#include "tests/support/test_cases.h"
 
 namespace display::test {
 namespace {
@@ -19,6 +20,15 @@ struct ReaderCase {
     int height = 0;
     int bitCount = 0;
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.file.size() << " bytes, ";
+    if (c.loads) {
+        *out << "loads " << c.width << " by " << c.height << " at " << c.bitCount << " bits";
+    } else {
+        *out << "refused" << (c.holderFilled ? " by the reader its magic names" : ": its magic names no format");
+    }
+}
 
 std::vector<ReaderCase> readerCases() {
     Bytes bm24Compressed = bmFile(4, 2, 24, 1);
@@ -107,12 +117,8 @@ TEST_P(ImagePixelsTest, DrawsEveryPixelWhereTheImageHasIt) {
     EXPECT_EQ(surface.pixel(c.width + 1, c.height + 1), 0u);
 }
 
-std::string caseName(const ::testing::TestParamInfo<ReaderCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, LoadImageFileTest, ::testing::ValuesIn(readerCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Formats, ImagePixelsTest, ::testing::ValuesIn(colouredCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Formats, LoadImageFileTest, ::testing::ValuesIn(readerCases()), testing_support::NameField());
+INSTANTIATE_TEST_SUITE_P(Formats, ImagePixelsTest, ::testing::ValuesIn(colouredCases()), testing_support::NameField());
 
 class BitmapTest : public TempFolderTest {};
 

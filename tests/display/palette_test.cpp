@@ -6,6 +6,7 @@
 #include "display/palette_log.h"
 #include "display/palette_table.h"
 #include "temp_folder.h"
+#include "tests/support/test_cases.h"
 
 namespace display::test {
 namespace {
@@ -55,6 +56,13 @@ struct LogCase {
     std::string log;  // UTF-8
 };
 
+// Without the log, which would print as escaped bytes: a failing comparison shows it anyway.
+void PrintTo(const LogCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.writePaletteFile ? "with" : "without") << " pal.pdt, "
+         << (c.passFileName ? "its name passed" : "no name passed") << ", "
+         << (c.createBitmap ? "bitmap created" : "no bitmap") << ", " << (c.result ? "succeeds" : "fails");
+}
+
 class PaletteLogTest : public TempFolderTest, public ::testing::WithParamInterface<LogCase> {};
 
 TEST_P(PaletteLogTest, WritesThePiecesOfEachStepReached) {
@@ -78,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LogCase{"missing_file", false, true, true, false, kStarting + kDescriptionDone + kOpening},
                       LogCase{"no_bitmap", true, true, false, false,
                               kStarting + kDescriptionDone + kOpening + kCreating + kAssociating}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::NameField());
 
 class PaletteTest : public TempFolderTest {};
 

@@ -8,6 +8,7 @@
 #include "render3d/math/matrices.h"
 #include "render3d/math/scalars.h"
 #include "render3d/math/vectors.h"
+#include "tests/support/test_cases.h"
 
 namespace render3d {
 namespace {
@@ -57,6 +58,10 @@ struct MathCase {
     std::function<Values()> actual;
     Values expected;
 };
+
+void PrintTo(const MathCase& c, std::ostream* out) {
+    *out << c.name << ": expects " << testing::PrintToString(c.expected);
+}
 
 const float kCot10 = 5.67128182f;  // cot (10 degrees)
 const float kQ = 1000.0f / 999.0f;
@@ -136,8 +141,7 @@ TEST_P(MathEdgeCase, MatchesExpected) {
     for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 2e-6f) << "element " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Math, MathEdgeCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<MathCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Math, MathEdgeCase, testing::ValuesIn(kCases), testing_support::NameField());
 
 TEST(MatrixProduct, OrderMatters) {
     const D3DMATRIX x = buildRotationX(0.5f), y = buildRotationY(0.3f);

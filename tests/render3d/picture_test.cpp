@@ -183,7 +183,10 @@ TEST(PictureColour, TruncatesEachComponentWithinItsChannel) {
         {0, 0, 0, 0.5f, 0x7F000000},
         {2, -1, nan, 1, 0xFFFF0000},
     };
-    for (const ColourCase& c : cases) EXPECT_EQ(pictureColour(c.r, c.g, c.b, c.a), c.expected) << c.r << c.g;
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.r << ", " << c.g << ", " << c.b << ", alpha " << c.a);
+        EXPECT_EQ(pictureColour(c.r, c.g, c.b, c.a), c.expected);
+    }
 }
 
 }  // namespace

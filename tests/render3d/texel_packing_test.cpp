@@ -6,6 +6,7 @@ namespace render3d {
 namespace {
 
 struct PackingCase {
+    const char* name;
     int colourDepth;
     platform::PixelFormat format;
     std::uint32_t expected;
@@ -17,14 +18,15 @@ TEST(TexelPacking, PacksByDisplayDepthAndMasks) {
     const platform::PixelFormat blueHigh{
         platform::PixelFormat::kRgb | platform::PixelFormat::kAlphaPixels, 0, 16, 0x000F, 0x00F0, 0xF000, 0x0F00};
     const PackingCase cases[] = {
-        {16, platform::kArgb4444, 0xFC63},
-        {32, platform::kArgb8888, 0xFFC86432},
-        {16, blueHigh, 0x3F6C},
+        {"depth 16, 4-4-4-4", 16, platform::kArgb4444, 0xFC63},
+        {"depth 32, 8-8-8-8", 32, platform::kArgb8888, 0xFFC86432},
+        {"depth 16, blue high", 16, blueHigh, 0x3F6C},
     };
     for (const PackingCase& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto packing = TexelPacking::forDisplayDepth(c.colourDepth, c.format);
         ASSERT_TRUE(packing.has_value());
-        EXPECT_EQ(packing->pack(255, 200, 100, 50), c.expected) << c.colourDepth;
+        EXPECT_EQ(packing->pack(255, 200, 100, 50), c.expected);
         EXPECT_EQ(packing->bytesPerTexel(), c.colourDepth / 8);
     }
 }

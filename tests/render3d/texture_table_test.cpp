@@ -51,12 +51,13 @@ TEST_F(TextureTableTest, TexelsComeFromEveryImageFormat) {
         {"gp.gp", asString(display::test::g8File('P', 4, 2)), fromTable},
     };
     for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
         folder.write(c.name, c.bytes);
         const int index = textures.findOrLoadTexture(c.name);
-        ASSERT_GE(index, 0) << c.name;
+        ASSERT_GE(index, 0);
         EXPECT_EQ(textures.record(index).imageRect, (platform::Rect{0, 0, 4, 2}));
         for (int y = 0; y < 2; ++y) {
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(texel(index, x, y), 0xFF000000 | c.rgbAt(x, y)) << c.name;
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(texel(index, x, y), 0xFF000000 | c.rgbAt(x, y)) << x << "," << y;
         }
     }
 }

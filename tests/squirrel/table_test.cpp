@@ -12,6 +12,7 @@
 
 #include "squirrel/objects.h"
 #include "squirrel/vm.h"
+#include "tests/support/test_cases.h"
 
 namespace {
 
@@ -126,7 +127,10 @@ TEST_P(TableRandomTest, AgreesWithAMapThroughGrowthAndRemoval) {
     expectSameContents(*t, model);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TableRandomTest, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TableRandomTest, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
 
 // What a foreach may do to the table it walks: remove the key it is at and overwrite others.
 TEST(TableTest, IterationVisitsEveryKeyOnceWhileRemovingTheCurrentKey) {
@@ -188,10 +192,16 @@ TEST(TableTest, ACopyIteratesAsItsSourceAndGrowsAlike) {
 }
 
 struct ObservedOrder {
+    const char* name;
     uint32_t sizeHint;  // what a table literal asks for; 0 for a table filled slot by slot (class members)
     std::vector<std::string> inserted;
     std::vector<std::string> iterated;
 };
+
+void PrintTo(const ObservedOrder& c, std::ostream* out) {
+    *out << c.name << ": size hint " << c.sizeHint << ", inserted " << ::testing::PrintToString(c.inserted)
+         << ", iterated " << ::testing::PrintToString(c.iterated);
+}
 
 class TableOrderTest : public ::testing::TestWithParam<ObservedOrder> {};
 
@@ -208,10 +218,13 @@ TEST_P(TableOrderTest, IteratesAsTheReferenceInterpreter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, TableOrderTest,
-                         ::testing::Values(ObservedOrder{3, {"x", "y", "z"}, {"y", "x", "z"}},
-                                           ObservedOrder{2, {"flippy", "second"}, {"second", "flippy"}},
-                                           ObservedOrder{0,
+                         ::testing::Values(ObservedOrder{"literal_x_y_z", 3, {"x", "y", "z"}, {"y", "x", "z"}},
+                                           ObservedOrder{
+                                               "literal_flippy_second", 2, {"flippy", "second"}, {"second", "flippy"}},
+                                           ObservedOrder{"class_members",
+                                                         0,
                                                          {"constructor", "PrintTesty", "testy"},
-                                                         {"constructor", "testy", "PrintTesty"}}));
+                                                         {"constructor", "testy", "PrintTesty"}}),
+                         testing_support::NameField());
 
 }  // namespace

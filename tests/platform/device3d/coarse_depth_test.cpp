@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <random>
 
 #include "canvas.h"
+#include "tests/support/test_cases.h"
 
 namespace platform {
 namespace {
@@ -25,8 +27,15 @@ struct CoarseDepthCase {
     Probe probes[2];
 };
 
+// Its name and the colour that must show at each probe.
 void PrintTo(const CoarseDepthCase& c, std::ostream* out) {
-    *out << c.name;
+    *out << c.name << std::setfill('0');
+    const char* separator = ": ";
+    for (const Probe& probe : c.probes) {
+        *out << separator << "0x" << std::hex << std::setw(6) << probe.color << std::dec << " at " << probe.x << ","
+             << probe.y;
+        separator = ", ";
+    }
 }
 
 void quad(Device3D& device, D3DCOLOR color, float z, float left = 0, float top = 0, float right = kSize,
@@ -111,8 +120,7 @@ TEST_P(CoarseDepthRejection, DrawsWhatTheDepthTestPasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CoarseDepthRejection, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CoarseDepthCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CoarseDepthRejection, testing::ValuesIn(kCases), testing_support::NameField());
 
 // Random overlapping triangles, slivers among them, each with its own depth slope, drawn twice in
 // the same order: every pixel's front triangle meets its own depth again the second time, which

@@ -75,11 +75,13 @@ TEST(TextureSurfaceTest, AnyChannelLayoutExpandsToEightBitChannels) {
         {{PixelFormat::kRgb, 0, 32, 0xFFFFFF00, 0, 0x000000FF, 0}, 0x80000000u, 0xFF800000u},  // 24-bit red
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "texel 0x" << std::hex << c.texel << std::dec << " of " << c.format.bitCount
+                                        << " bits");
         auto texture = TextureSurface::create(1, 1, c.format);
         ASSERT_NE(texture, nullptr);
         std::memcpy(texture->lock().bits, &c.texel, c.format.bitCount / 8);
         texture->unlock();
-        EXPECT_EQ(texture->texels()[0], c.expected) << std::hex << c.texel;
+        EXPECT_EQ(texture->texels()[0], c.expected);
     }
 }
 

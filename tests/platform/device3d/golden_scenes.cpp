@@ -155,7 +155,7 @@ std::span<const GoldenScene> goldenScenes() {
 }
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) {
-    *out << scene.name;
+    *out << scene.name << " on a " << scene.size << " by " << scene.size << " canvas";
 }
 
 const GoldenScene& goldenScene(const std::string& name) {

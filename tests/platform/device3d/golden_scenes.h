@@ -18,7 +18,7 @@ struct GoldenScene {
 
 std::span<const GoldenScene> goldenScenes();
 
-// Its name, for test reports.
+// Its name and canvas size, for test reports.
 void PrintTo(const GoldenScene& scene, std::ostream* out);
 
 // The scene of that name; fails the test when there is none.

@@ -7,6 +7,7 @@
 
 #include "canvas.h"
 #include "golden_scenes.h"
+#include "tests/support/test_cases.h"
 
 namespace platform {
 namespace {
@@ -28,7 +29,7 @@ TEST_P(RasterizerGoldenScene, MatchesItsGoldenImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RasterizerGoldenScene, testing::ValuesIn(goldenScenes()),
-                         [](const testing::TestParamInfo<GoldenScene>& info) { return info.param.name; });
+                         testing_support::NameField());
 
 TEST(RasterizerGolden, SharedEdgeUnderAdditiveBlendHasNoSeamAndNoOverlap) {
     const Canvas canvas = drawScene("shared_edge_additive");

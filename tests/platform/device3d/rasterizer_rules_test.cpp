@@ -7,6 +7,7 @@
 
 #include "canvas.h"
 #include "platform/device3d/span_drawing.h"
+#include "tests/support/test_cases.h"
 
 namespace platform {
 namespace {
@@ -88,9 +89,15 @@ TEST(FillRule, CentresOnLeftAndTopEdgesAreInsideOnRightAndBottomOutside) {
 }
 
 struct CullCase {
+    const char* name;  // the mode's
     CullMode mode;
     bool drawsClockwise, drawsCounterClockwise;
 };
+
+void PrintTo(const CullCase& c, std::ostream* out) {
+    *out << "cull mode " << c.name << ": draws clockwise " << (c.drawsClockwise ? "yes" : "no")
+         << ", counter-clockwise " << (c.drawsCounterClockwise ? "yes" : "no");
+}
 
 class Culling : public testing::TestWithParam<CullCase> {};
 
@@ -108,9 +115,10 @@ TEST_P(Culling, DrawsOnlyTheKeptWinding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Culling,
-                         testing::Values(CullCase{CullMode::None, true, true},
-                                         CullCase{CullMode::Clockwise, false, true},
-                                         CullCase{CullMode::CounterClockwise, true, false}));
+                         testing::Values(CullCase{"None", CullMode::None, true, true},
+                                         CullCase{"Clockwise", CullMode::Clockwise, false, true},
+                                         CullCase{"CounterClockwise", CullMode::CounterClockwise, true, false}),
+                         testing_support::NameField());
 
 TEST(DepthTest, OffNeitherTestsNorWrites) {
     Canvas canvas(16, 16);

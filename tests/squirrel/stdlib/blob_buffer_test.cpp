@@ -95,10 +95,15 @@ TEST(BlobBuffer, WritingCutsAndConvertsNumbers) {
 
     BlobBuffer floats = blobOf(0);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float f : {3.99f, -3.99f, nan, 3e9f, -3e9f}) writeLetter(floats, 'i', f);
+    const struct {
+        float written;
+        int32_t read;
+    } conversions[] = {{3.99f, 3}, {-3.99f, -3}, {nan, INT32_MIN}, {3e9f, INT32_MIN}, {-3e9f, INT32_MIN}};
+    for (const auto& c : conversions) writeLetter(floats, 'i', c.written);
     floats.seek(0, 'b');
-    for (const int32_t expected : {3, -3, INT32_MIN, INT32_MIN, INT32_MIN}) {
-        EXPECT_EQ(readLetter(floats, 'i'), BlobNumber{expected});
+    for (const auto& c : conversions) {
+        SCOPED_TRACE(testing::Message() << "written " << c.written);
+        EXPECT_EQ(readLetter(floats, 'i'), BlobNumber{c.read});
     }
 }
 

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "tests/support/test_cases.h"
+
 namespace squirrel::stdlib {
 namespace {
 
@@ -62,6 +64,25 @@ struct FormatCase {
     std::vector<Argument> arguments;
     std::string expected;  // the text, or "ERR " and the error
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.format) << " of (";
+    const char* separator = "";
+    for (const Argument& a : c.arguments) {
+        *out << separator;
+        separator = ", ";
+        if (const auto* i = std::get_if<int32_t>(&a)) {
+            *out << *i;
+        } else if (const auto* f = std::get_if<float>(&a)) {
+            *out << *f << "f";
+        } else if (const auto* s = std::get_if<std::string>(&a)) {
+            *out << testing_support::quoted(*s);
+        } else {
+            *out << "null";
+        }
+    }
+    *out << ") gives " << testing_support::quoted(c.expected);
+}
 
 std::string formatted(std::string_view text, std::vector<Argument> arguments) {
     ListArguments list(std::move(arguments));
@@ -118,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"%ld", {1}, "ERR invalid format"}, FormatCase{"%n", {1}, "ERR invalid format"},
         FormatCase{"%1234d", {1}, "ERR width format too long"}, FormatCase{"%123d", {1}, "ERR width format too long"},
         FormatCase{"%.1234f", {1.0f}, "ERR precision format too long"}, FormatCase{"abc%", {1}, "ERR invalid format"},
-        FormatCase{"%s", {Null{}}, "ERR string expected for the specified format"}));
+        FormatCase{"%s", {Null{}}, "ERR string expected for the specified format"}),
+    [](const testing::TestParamInfo<FormatCase>& info) {
+        return testing_support::numberedName(info.index, info.param.format);
+    });
 
 TEST(Format, StringsKeepTheirBytes) {
     EXPECT_EQ(formatted("[%s]", {std::string("a\0b", 3)}), std::string("[a\0b]", 5));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "squirrel/stdlib/regexp_compiler.h"
+#include "tests/support/test_cases.h"
 
 namespace squirrel::stdlib {
 namespace {
@@ -37,11 +38,24 @@ std::string allMatches(std::string_view pattern, std::string_view subject) {
     return "[" + out + "]";
 }
 
+// Names a case by its number and pattern.
+struct PatternName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return testing_support::numberedName(info.index, info.param.pattern);
+    }
+};
+
 struct AllCase {
     const char* pattern;
     const char* subject;
     const char* expected;
 };
+
+void PrintTo(const AllCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.pattern) << " in " << testing_support::quoted(c.subject) << " finds "
+         << testing_support::quoted(c.expected);
+}
 
 class RegexpAllMatches : public testing::TestWithParam<AllCase> {};
 
@@ -77,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         AllCase{"x.*y", "x1y2y", "[x1y]"}, AllCase{"[0-9]+|[a-z]+", "abc123def", "[abc|123|def]"},
         AllCase{"(ab)+", "ababab ab a", "[ababab|ab]"}, AllCase{"hello", "Hello hello HELLO", "[hello]"},
         AllCase{R"(-?\d+(\.\d+)?)", "1 -2 3.5 -4.25 x.5", "[1|-2|3.5|-4.25|5]"},
-        AllCase{R"(\w+)", "one two three", "[one|two|three]"}));
+        AllCase{R"(\w+)", "one two three", "[one|two|three]"}),
+    PatternName());
 
 struct SearchCase {
     const char* pattern;
@@ -85,6 +100,11 @@ struct SearchCase {
     int64_t start;
     const char* expected;  // "begin-end" or "none"
 };
+
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.pattern) << " in " << testing_support::quoted(c.subject) << " from " << c.start
+         << " finds " << c.expected;
+}
 
 class RegexpSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -116,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"x.*y", "xy", 0, "none"}, SearchCase{"a*a", "aaa", 0, "0-2"},
                     SearchCase{"(a|ab)c", "abc", 0, "none"},
                     // A following closure that may match nothing is not asked, or \d+ would stop at once.
-                    SearchCase{R"(\d+(\.\d+)?)", "x 123.45", 0, "2-8"}));
+                    SearchCase{R"(\d+(\.\d+)?)", "x 123.45", 0, "2-8"}),
+    PatternName());
 
 TEST(RegexpSearch, RejectsStartOutsideTheSubject) {
     RegexpSpan found;
@@ -138,6 +159,11 @@ struct MatchCase {
     bool expected;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.pattern) << (c.expected ? " matches " : " does not match ")
+         << testing_support::quoted(c.subject);
+}
+
 class RegexpMatch : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(RegexpMatch, NeedsTheWholeSubject) {
@@ -157,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RegexpMatch,
                                          MatchCase{R"(^\d{3}-\d{4}$)", "55-1234", false},
                                          MatchCase{R"(\w+@\w+\.\w+)", "user@example.com", true},
                                          MatchCase{"[a-zA-Z_][a-zA-Z_0-9]*", "_var123", true},
-                                         MatchCase{"[a-zA-Z_][a-zA-Z_0-9]*", "1var", false}));
+                                         MatchCase{"[a-zA-Z_][a-zA-Z_0-9]*", "1var", false}),
+                         PatternName());
 
 struct CaptureCase {
     const char* pattern;
@@ -165,6 +192,12 @@ struct CaptureCase {
     int64_t start;
     std::vector<RegexpSpan> expected;  // empty: no match
 };
+
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.pattern) << " in " << testing_support::quoted(c.subject) << " from " << c.start
+         << (c.expected.empty() ? " finds no match" : " captures");
+    for (const RegexpSpan& span : c.expected) *out << " " << span.begin << "-" << span.end;
+}
 
 class RegexpCapture : public testing::TestWithParam<CaptureCase> {};
 
@@ -205,12 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A group recorded while a closure asks whether to stop keeps the span it matched there.
         CaptureCase{R"(^(\w+)\s*=\s*(.*)$)", "key = value", 0, {{0, 11}, {0, 3}, {6, 11}}},
         // A skipped alternative does not keep later groups from recording.
-        CaptureCase{"(?:b|(a))(c)", "bc", 0, {{0, 2}, {0, 0}, {1, 2}}}));
+        CaptureCase{"(?:b|(a))(c)", "bc", 0, {{0, 2}, {0, 0}, {1, 2}}}),
+    PatternName());
 
 struct ErrorCase {
     const char* pattern;
     const char* error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.pattern) << " fails with " << testing_support::quoted(c.error);
+}
 
 class RegexpCompileError : public testing::TestWithParam<ErrorCase> {};
 
@@ -227,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RegexpCompileError,
                                          ErrorCase{R"([\d-z])", "invalid range"}, ErrorCase{"a{x}", "number expected"},
                                          ErrorCase{"a{1,2", ", or } expected"},
                                          ErrorCase{"a{99999}", "repeat count too big"},
-                                         ErrorCase{"(?x)", "expected ':'"}, ErrorCase{"ab\\", "letter expected"}));
+                                         ErrorCase{"(?x)", "expected ':'"}, ErrorCase{"ab\\", "letter expected"}),
+                         [](const testing::TestParamInfo<ErrorCase>& info) {
+                             return testing_support::numberedName(info.index, info.param.error);
+                         });
 
 TEST(RegexpCompileError, DeepNestingIsRefusedNotRecursedInto) {
     const std::string deep = std::string(100000, '(') + std::string(100000, ')');
