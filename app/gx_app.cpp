@@ -7,14 +7,18 @@ namespace app {
 using platform::Message;
 using platform::MessageType;
 
-void GX_APP::makeWindowStyle() { style = fullScreen == 1 ? kFullScreenStyle : kWindowedStyle; }
+void GX_APP::makeWindowStyle() {
+    style = fullScreen == 1 ? kFullScreenStyle : kWindowedStyle;
+}
 
 bool GX_APP::mainLoop() {
     while (running == 1) pumpMessage();
     return true;
 }
 
-bool GX_APP::onMessage(const Message&) { return false; }
+bool GX_APP::onMessage(const Message&) {
+    return false;
+}
 
 bool GX_APP::applyWindowMode(bool toggle) {
     if (toggle) fullScreen = fullScreen == 1 ? 0 : 1;
@@ -39,7 +43,8 @@ bool GX_APP::preMessage(const Message& message) {
         case MessageType::NcDestroy:
             running = 0;
             return onMessage(message);
-        default: return onMessage(message);
+        default:
+            return onMessage(message);
     }
 }
 

@@ -34,7 +34,11 @@ constexpr uint32_t makeLParam(int32_t low, int32_t high) {
     return (static_cast<uint32_t>(low) & 0xFFFFu) | ((static_cast<uint32_t>(high) & 0xFFFFu) << 16);
 }
 // The signed low and high words of lParam, so positions left of or above the client area stay negative.
-constexpr int32_t lParamX(uint32_t lParam) { return static_cast<int16_t>(lParam & 0xFFFFu); }
-constexpr int32_t lParamY(uint32_t lParam) { return static_cast<int16_t>(lParam >> 16); }
+constexpr int32_t lParamX(uint32_t lParam) {
+    return static_cast<int16_t>(lParam & 0xFFFFu);
+}
+constexpr int32_t lParamY(uint32_t lParam) {
+    return static_cast<int16_t>(lParam >> 16);
+}
 
 }  // namespace platform

@@ -20,6 +20,8 @@ void SharedLibrary::unload() {
     handle_ = nullptr;
 }
 
-void* SharedLibrary::symbol(const std::string& name) const { return handle_ ? dlsym(handle_, name.c_str()) : nullptr; }
+void* SharedLibrary::symbol(const std::string& name) const {
+    return handle_ ? dlsym(handle_, name.c_str()) : nullptr;
+}
 
 }  // namespace platform

@@ -19,9 +19,13 @@ void Window::dispatchMessage(const Message& message) {
     if (message.type == MessageType::Close) destroy();
 }
 
-bool Window::sendMessage(const Message& message) { return procedure_ && procedure_(message); }
+bool Window::sendMessage(const Message& message) {
+    return procedure_ && procedure_(message);
+}
 
-void Window::postQuitMessage(uint32_t exitCode) { post({MessageType::Quit, exitCode, 0}); }
+void Window::postQuitMessage(uint32_t exitCode) {
+    post({MessageType::Quit, exitCode, 0});
+}
 
 void Window::destroy() {
     if (destroyed_) return;

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/support/game_folder.h"
 #include "platform/headless_backend.h"
 #include "platform/single_instance.h"
 #include "recording_subsystems.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 namespace {
 
 // The plug-in built beside this test; its path comes from the build.
-const char* pluginPath() { return PAD_PLUGIN_PATH; }
+const char* pluginPath() {
+    return PAD_PLUGIN_PATH;
+}
 
 TEST(SharedLibrary, LoadsAPluginFromTheGameFolderWhateverItsLetterCase) {
     testing_support::GameFolder folder;

@@ -8,7 +8,9 @@
 namespace {
 
 // A key of the test's own, so a game running on the machine does not interfere.
-std::string testKey() { return "playhost-test-" + std::to_string(getpid()); }
+std::string testKey() {
+    return "playhost-test-" + std::to_string(getpid());
+}
 
 TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
     const std::string key = testKey();

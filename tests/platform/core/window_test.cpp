@@ -12,8 +12,8 @@ using platform::MessageType;
 // A window whose backend events are whatever the test queues.
 class TestWindow final : public platform::Window {
 public:
-    using Window::Window;
     using Window::post;
+    using Window::Window;
     void setTitle(std::string_view) override {}
     void setMode(bool, int32_t, int32_t, int32_t, int32_t) override {}
     void setVisible(bool) override {}
