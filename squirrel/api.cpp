@@ -1,6 +1,7 @@
 // The embedding interface: wraps the VM behind calls that never throw.
 
 #include "squirrel/compiler.h"
+#include "squirrel/native_registration.h"
 #include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
 
@@ -38,9 +39,8 @@ bool NativeCall::getString(int32_t index, std::string_view& out) const {
 bool NativeCall::isNull(int32_t index) const {
     return index >= count_ || args_[index].isNull();
 }
-void* NativeCall::nativeRecord(int32_t index) const {
-    if (index >= count_ || args_[index].type != Type::Instance) return nullptr;
-    return static_cast<InstanceObject*>(args_[index].o)->nativeRecord;
+void* NativeCall::nativeRecord(int32_t index, const NativeRecordType& records) const {
+    return index < count_ ? recordOf<void>(args_[index], records) : nullptr;
 }
 void NativeCall::returnInteger(int32_t v) {
     NativeCallAccess::setResult(*this, Value(v));
@@ -63,6 +63,14 @@ Value trampoline(Thread& th, Value* args, int32_t nargs) {
     (*fn)(call);
     if (!NativeCallAccess::error(call).empty()) raise(NativeCallAccess::error(call));
     return NativeCallAccess::result(call);
+}
+
+// The native behind an embedder's function: the trampoline, calling the function that `kept` holds
+// for the machine's life.
+NativeDef trampolineFor(const std::string& name, NativeFunction function, int32_t paramsCheck,
+                        std::vector<std::unique_ptr<NativeFunction>>& kept) {
+    kept.push_back(std::make_unique<NativeFunction>(std::move(function)));
+    return {name.c_str(), trampoline, paramsCheck, nullptr, kept.back().get()};
 }
 
 std::string errorText(const Value& error) {
@@ -165,25 +173,15 @@ bool VirtualMachine::callGlobal(std::string_view name, std::string_view argument
 }
 
 void VirtualMachine::registerFunction(const std::string& name, NativeFunction function, int32_t paramsCheck) {
-    functions_.push_back(std::make_unique<NativeFunction>(std::move(function)));
-    NativeClosureObject* n = newNative(trampoline, name.c_str(), paramsCheck, nullptr);
-    n->userData = functions_.back().get();
-    static_cast<TableObject*>(vm_->rootTable.o)->set(makeString(name), Value(static_cast<Object*>(n)));
+    const NativeDef def = trampolineFor(name, std::move(function), paramsCheck, functions_);
+    addFunctions(vm_->rootTable, {&def, 1});
 }
 
-void VirtualMachine::registerClass(const std::string& name, uint32_t recordSize, void (*release)(void*),
+void VirtualMachine::registerClass(const std::string& name, const NativeRecordType& records,
                                    const std::vector<NativeMethod>& methods) {
-    ClassObject* cls = newClass();
-    Value cv(static_cast<Object*>(cls));
-    cls->nativeRecordSize = recordSize;
-    cls->nativeRecordRelease = release;
-    for (const NativeMethod& m : methods) {
-        functions_.push_back(std::make_unique<NativeFunction>(m.function));
-        NativeClosureObject* n = newNative(trampoline, m.name.c_str(), m.paramsCheck, nullptr);
-        n->userData = functions_.back().get();
-        defineClassMember(vm_->main(), cls, makeString(m.name), Value(static_cast<Object*>(n)), false, Value());
-    }
-    static_cast<TableObject*>(vm_->rootTable.o)->set(makeString(name), cv);
+    std::vector<NativeDef> defs;
+    for (const NativeMethod& m : methods) defs.push_back(trampolineFor(m.name, m.function, m.paramsCheck, functions_));
+    addNativeClass(*vm_, name, records, defs);
 }
 
 }  // namespace squirrel

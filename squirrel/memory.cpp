@@ -2,11 +2,13 @@
 // (iterative, so long chains of objects never deepen the C++ stack), and the list of collectable
 // objects that the cycle collector walks.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
 
 namespace squirrel {
@@ -325,22 +327,53 @@ NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsChec
     return n;
 }
 
+namespace {
+
+void releaseNativeRecord(const NativeRecordType& type, void* record) {
+    if (type.destroy) type.destroy(record);
+    std::free(record);
+}
+
+struct NativeRecordRelease {
+    const NativeRecordType* type;
+    void operator()(void* record) const { releaseNativeRecord(*type, record); }
+};
+
+// A new instance's record of `type` (none without one): zeroed, then made by the type's constructor.
+// It is made before the instance, so that a failure here leaves nothing half made.
+std::unique_ptr<void, NativeRecordRelease> newNativeRecord(const NativeRecordType* type) {
+    std::unique_ptr<void, NativeRecordRelease> record(nullptr, {type});
+    if (!type) return record;
+    void* raw = std::calloc(1, std::max<uint32_t>(type->size, 1));
+    if (!raw) throw std::bad_alloc();
+    if (type->construct) {
+        try {
+            type->construct(raw);
+        } catch (...) {
+            std::free(raw);
+            throw;
+        }
+    }
+    record.reset(raw);
+    return record;
+}
+
+}  // namespace
+
 InstanceObject* newInstance(ClassObject* cls) {
     if (!cls->instantiated) {
         cls->fieldDefaults.assign(cls->fieldCount, Value());
         for (const ClassMember& m : cls->members)
             if (m.kind == ClassMember::Field) cls->fieldDefaults[m.fieldSlot] = m.value;
     }
+    auto record = newNativeRecord(cls->recordType);
     uint32_t count = cls->fieldCount;
     void* mem = recycledInstances.take(count);
     auto* inst = new (mem) InstanceObject(count);
     std::uninitialized_copy_n(cls->fieldDefaults.data(), count, inst->fields());
     inst->klass = Value(static_cast<Object*>(cls));
-    if (cls->nativeRecordSize) {
-        inst->nativeRecord = std::calloc(1, cls->nativeRecordSize);
-        if (!inst->nativeRecord) throw std::bad_alloc();
-        inst->nativeRelease = cls->nativeRecordRelease;
-    }
+    inst->nativeRecord = record.release();
+    inst->recordType = cls->recordType;
     cls->instantiated = true;
     trackCollectable(inst);
     return inst;
@@ -348,10 +381,7 @@ InstanceObject* newInstance(ClassObject* cls) {
 
 InstanceObject::~InstanceObject() {
     std::destroy_n(fields(), fieldCount);
-    if (nativeRecord) {
-        if (nativeRelease) nativeRelease(nativeRecord);
-        std::free(nativeRecord);
-    }
+    if (nativeRecord) releaseNativeRecord(*recordType, nativeRecord);
 }
 
 WeakRefObject* weakRefOf(Object* target) {

@@ -17,6 +17,17 @@ namespace squirrel {
 struct Vm;
 struct Value;
 
+// What each instance of a native class carries: a record of `size` bytes, zeroed and then made by
+// `construct` (when set) as the instance is made, and ended by `destroy` (when set) before it is
+// freed. The type's address is its identity: a record is found only through the type that made it,
+// so one class's record is never taken for another's. A type outlives every machine its classes are
+// registered in (make it a constant); `construct` may throw nothing but std::bad_alloc.
+struct NativeRecordType {
+    uint32_t size;
+    void (*construct)(void* record);
+    void (*destroy)(void* record);
+};
+
 // Arguments of a native function as the script passed them; index 0 is `this`.
 class NativeCall {
 public:
@@ -29,8 +40,9 @@ public:
     bool getBool(int32_t index, bool& out) const;
     bool getString(int32_t index, std::string_view& out) const;
     bool isNull(int32_t index) const;
-    // The native record of an instance of a class made by registerClass(), or nullptr.
-    void* nativeRecord(int32_t index) const;
+    // The record of argument `index` when it is an instance whose records are of `records` (of a class
+    // registerClass() made with them, or a script class derived from one), else nullptr.
+    void* nativeRecord(int32_t index, const NativeRecordType& records) const;
     // What the function returns (null unless one of these is called).
     void returnInteger(int32_t v);
     void returnFloat(float v);
@@ -87,9 +99,9 @@ public:
 
     // Adds a native function to the root table.
     void registerFunction(const std::string& name, NativeFunction function, int32_t paramsCheck);
-    // Adds a class to the root table whose instances each carry a zeroed native record of
-    // `recordSize` bytes (`release` runs before it is freed); constructor is a method named "constructor".
-    void registerClass(const std::string& name, uint32_t recordSize, void (*release)(void*),
+    // Adds a class to the root table whose instances each carry a record of `records`; its
+    // constructor, if it needs one, is a method named "constructor".
+    void registerClass(const std::string& name, const NativeRecordType& records,
                        const std::vector<NativeMethod>& methods);
 
     Vm& vm() { return *vm_; }

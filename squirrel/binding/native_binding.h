@@ -7,11 +7,12 @@
 //   argument" and nothing runs; arguments beyond the parameters are ignored;
 // - the result (int32_t, float, bool, std::string) is handed to the script; a void function gives
 //   null;
-// - a class's instances each own a Record, default-constructed when the instance is made and
+// - a class's instances each own a Record, value-initialised when the instance is made and
 //   destroyed with it; its members are read and written like plain fields (member_access.h gives
 //   the conversions of a write, which never raises); a method called on anything but an instance of
 //   its class raises "Invalid Instance Type".
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -77,18 +78,16 @@ void callWithArguments(NativeCall& call, int32_t first, Body&& body) {
     }
 }
 
-// An instance's native record: a tag naming its Record type, then the Record itself.
+// The records of the classes whose instances own a Record: one type, so one identity, per Record.
 template <typename Record>
-struct TaggedRecord {
-    static inline const char tagOfType = 0;
-    const char* tag;
-    Record record;
-};
+inline constexpr NativeRecordType kRecordType{sizeof(Record), [](void* raw) { new (raw) Record(); },
+                                              [](void* raw) { static_cast<Record*>(raw)->~Record(); }};
 
+// The Record of `this`, or nullptr when `this` is not an instance of a class that owns one.
 template <typename Record>
 Record* recordOf(const NativeCall& call) {
-    auto* tagged = static_cast<TaggedRecord<Record>*>(call.nativeRecord(0));
-    return tagged && tagged->tag == &TaggedRecord<Record>::tagOfType ? &tagged->record : nullptr;
+    static_assert(alignof(Record) <= alignof(std::max_align_t), "records are allocated with malloc's alignment");
+    return static_cast<Record*>(call.nativeRecord(0, kRecordType<Record>));
 }
 
 inline std::string missingMemberText(std::string_view key) {
@@ -104,12 +103,6 @@ NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access 
         if (!record) return call.fail(kInvalidInstance);
         if (!call.getString(1, key) || !access(members, *record, key, call)) call.fail(missingMemberText(key));
     };
-}
-
-template <typename Record>
-void releaseRecord(void* raw) {
-    auto* tagged = static_cast<TaggedRecord<Record>*>(raw);
-    if (tagged->tag == &TaggedRecord<Record>::tagOfType) tagged->~TaggedRecord<Record>();
 }
 
 }  // namespace detail
@@ -134,20 +127,14 @@ NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
             0};
 }
 
-// Adds the class `name` to the root table: its constructor makes a default Record, `members` are
-// the fields scripts see, `methods` come from method().
+// Adds the class `name` to the root table: each instance owns a Record, `members` are the fields
+// scripts see, `methods` come from method().
 template <typename Record>
 void addClass(VirtualMachine& vm, const std::string& name, std::vector<Member<Record>> members,
               std::vector<NativeMethod> methods) {
-    using Tagged = detail::TaggedRecord<Record>;
-    methods.push_back({"constructor",
-                       [](NativeCall& call) {
-                           if (void* raw = call.nativeRecord(0)) new (raw) Tagged{&Tagged::tagOfType, Record{}};
-                       },
-                       0});
     methods.push_back({"_get", detail::memberHandler(members, readMember<Record>), 2});
     methods.push_back({"_set", detail::memberHandler(members, writeMember<Record>), 3});
-    vm.registerClass(name, sizeof(Tagged), detail::releaseRecord<Record>, methods);
+    vm.registerClass(name, detail::kRecordType<Record>, methods);
 }
 
 }  // namespace squirrel::binding

@@ -11,8 +11,8 @@
 
 #include "squirrel/libs/blob_library.h"
 #include "squirrel/libs/bytecode_writer.h"
-#include "squirrel/libs/native_library.h"
 #include "squirrel/libs/script_file.h"
+#include "squirrel/native_registration.h"
 
 namespace squirrel::libs {
 
@@ -30,8 +30,10 @@ void releaseFile(void* record) {
     if (file->stream && file->owned) std::fclose(file->stream);
 }
 
+constexpr NativeRecordType kFileRecords{sizeof(FileRecord), nullptr, releaseFile};
+
 std::FILE* thisFile(const Value* args) {
-    auto* record = recordOf<FileRecord>(args[0], releaseFile);
+    auto* record = recordOf<FileRecord>(args[0], kFileRecords);
     if (!record || !record->stream) raise("the object is not a file");
     return record->stream;
 }
@@ -45,7 +47,7 @@ long fileLength(std::FILE* f) {
 }
 
 Value fileConstructor(Thread&, Value* args, int32_t) {
-    auto* record = recordOf<FileRecord>(args[0], releaseFile);
+    auto* record = recordOf<FileRecord>(args[0], kFileRecords);
     if (!record) raise("the object is not a file");
     if (args[1].type != Type::String || args[2].type != Type::String) raise("wrong parameter");
     std::FILE* f =
@@ -187,13 +189,13 @@ constexpr std::array kIoFunctions{
 }  // namespace
 
 void registerIoLibrary(Vm& vm) {
-    ClassObject* fileClass = addNativeClass(vm, "file", sizeof(FileRecord), releaseFile, kFileMethods);
+    ClassObject* fileClass = addNativeClass(vm, "file", kFileRecords, kFileMethods);
     addFunctions(vm.rootTable, kIoFunctions);
     auto* root = static_cast<TableObject*>(vm.rootTable.o);
     const std::pair<const char*, std::FILE*> streams[] = {{"stdin", stdin}, {"stdout", stdout}, {"stderr", stderr}};
     for (const auto& [name, stream] : streams) {
         Value instance(static_cast<Object*>(newInstance(fileClass)));
-        *static_cast<FileRecord*>(static_cast<InstanceObject*>(instance.o)->nativeRecord) = {stream, false};
+        *recordOf<FileRecord>(instance, kFileRecords) = {stream, false};
         root->set(makeString(name), instance);
     }
 }

@@ -124,9 +124,10 @@ class StepLimitTest : public SquirrelTest, public ::testing::WithParamInterface<
 TEST_P(StepLimitTest, StaysReachedAfterTheScriptCatchesIt) {
     vm.vm().limitSteps(1000);
     // The catch block records the error without a call, which would itself be a step.
-    const std::string source = std::string("function f() { return 1; }\n"
-                                           "local n = 0, a = array(5000, 0);\n"
-                                           "try { while (true) n++; } catch (e) { ::caught <- e; }\n") +
+    const std::string source = std::string(
+                                   "function f() { return 1; }\n"
+                                   "local n = 0, a = array(5000, 0);\n"
+                                   "try { while (true) n++; } catch (e) { ::caught <- e; }\n") +
                                GetParam() + "\n::wentOn <- true;";
     EXPECT_FALSE(vm.runBuffer(source, "steps.nut"));
     EXPECT_EQ(vm.lastError(), "step limit exceeded");
@@ -269,32 +270,51 @@ TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
 struct Counter {
     int32_t count;
 };
-int releasedRecords = 0;
+int releasedCounters = 0;
+constexpr squirrel::NativeRecordType kCounters{sizeof(Counter), nullptr, [](void*) { ++releasedCounters; }};
+// Laid out as a Counter, but the records of another class; each starts at 100.
+constexpr squirrel::NativeRecordType kTallies{
+    sizeof(Counter), [](void* record) { static_cast<Counter*>(record)->count = 100; }, nullptr};
 
-TEST_F(SquirrelTest, NativeClassInstancesCarryARecord) {
-    releasedRecords = 0;
-    vm.registerClass("Counter", sizeof(Counter), [](void*) { ++releasedRecords; },
+void bumpCounter(squirrel::NativeCall& call) {
+    auto* c = static_cast<Counter*>(call.nativeRecord(0, kCounters));
+    if (!c) return call.fail("not a counter");
+    call.returnInteger(++c->count);
+}
+
+TEST_F(SquirrelTest, NativeClassInstancesCarryARecordOfTheirOwnType) {
+    releasedCounters = 0;
+    vm.registerClass("Counter", kCounters,
                      {{"constructor",
                        [](squirrel::NativeCall& call) {
                            int32_t start = 0;
                            call.getInteger(1, start);
-                           static_cast<Counter*>(call.nativeRecord(0))->count = start;
+                           static_cast<Counter*>(call.nativeRecord(0, kCounters))->count = start;
                        },
                        -1},
-                      {"bump",
+                      {"bump", bumpCounter, 1}});
+    vm.registerClass("Tally", kTallies,
+                     {{"bump", bumpCounter, 1},
+                      {"peek",
                        [](squirrel::NativeCall& call) {
-                           auto* c = static_cast<Counter*>(call.nativeRecord(0));
-                           call.returnInteger(++c->count);
+                           call.returnInteger(static_cast<Counter*>(call.nativeRecord(0, kTallies))->count);
                        },
                        1}});
     ASSERT_TRUE(vm.runBuffer(R"(
-        local a = Counter(10), b = Counter();
+        class Derived extends Counter {}
+        local a = Counter(10), b = Counter(), d = Derived();
         a.bump(); b.bump();
-        print(a.bump() + "," + b.bump() + "," + (a instanceof Counter));
+        print(a.bump() + "," + b.bump() + "," + d.bump() + "," + Tally().peek() + "," + (a instanceof Counter));
     )",
-                             "cls.nut"));
-    EXPECT_EQ(printed, "12,2,true");
-    EXPECT_EQ(releasedRecords, 2);
+                             "cls.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "12,2,1,100,true");
+    EXPECT_EQ(releasedCounters, 3);
+    for (const char* source : {"Tally().bump();", "Counter.bump.call(Tally());", "Counter.bump.call({});"}) {
+        SCOPED_TRACE(source);
+        EXPECT_FALSE(vm.runBuffer(source, "other.nut"));
+        EXPECT_EQ(vm.lastError(), "not a counter");
+    }
 }
 
 TEST_F(SquirrelTest, TryBlocksStayOpenAcrossAGeneratorsYield) {
