@@ -10,8 +10,8 @@
 #include <string>
 
 #include "squirrel/libs/blob_library.h"
-#include "squirrel/libs/bytecode_writer.h"
-#include "squirrel/libs/script_file.h"
+#include "squirrel/bytecode_writer.h"
+#include "squirrel/script_file.h"
 #include "squirrel/native_registration.h"
 
 namespace squirrel::libs {

@@ -7,7 +7,7 @@
 #include "squirrel/libs/blob_library.h"
 #include "squirrel/libs/io_library.h"
 #include "squirrel/libs/math_library.h"
-#include "squirrel/libs/script_file.h"
+#include "squirrel/script_file.h"
 #include "squirrel/libs/string_library.h"
 #include "squirrel/libs/system_library.h"
 #include "squirrel/vm.h"

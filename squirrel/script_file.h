@@ -8,7 +8,7 @@
 
 #include "squirrel/vm.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 // The file's top-level function as a closure. On failure returns false with `error` set to the
 // message scripts see: "cannot open the file" (also for a file that cannot be read, such as a
@@ -19,4 +19,4 @@ bool loadScriptFile(Vm& vm, std::string_view path, bool raiseCompileError, Value
 bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool raiseCompileError, Value& closure,
                 std::string& error);
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

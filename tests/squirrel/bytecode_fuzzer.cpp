@@ -8,20 +8,20 @@
 #include <string>
 #include <string_view>
 
-#include "squirrel/libs/bytecode_reader.h"
-#include "squirrel/libs/script_file.h"
+#include "squirrel/bytecode_reader.h"
+#include "squirrel/script_file.h"
 #include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (!squirrel::libs::isBytecode(bytes)) return 0;
+    if (!squirrel::isBytecode(bytes)) return 0;
     squirrel::VirtualMachine machine;
     machine.setPrintFunction([](std::string_view) {});
     machine.vm().limitSteps(20000);
     machine.runGuarded([&](squirrel::Vm& vm) {
         squirrel::Value closure;
-        if (!squirrel::libs::loadScript(vm, bytes, "fuzz.cnut", false, closure, vm.lastError)) return false;
+        if (!squirrel::loadScript(vm, bytes, "fuzz.cnut", false, closure, vm.lastError)) return false;
         squirrel::Value self = vm.rootTable;
         squirrel::callValue(vm.main(), closure, &self, 1, true);
         return true;

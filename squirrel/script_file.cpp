@@ -1,14 +1,14 @@
 // The whole file is read at once; the magic at its start tells bytecode from source.
 
-#include "squirrel/libs/script_file.h"
+#include "squirrel/script_file.h"
 
 #include <cstdio>
 
+#include "squirrel/bytecode_reader.h"
 #include "squirrel/compiler.h"
-#include "squirrel/libs/bytecode_reader.h"
-#include "squirrel/libs/source_encoding.h"
+#include "squirrel/source_encoding.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool rais
     return true;
 }
 
-}  // namespace squirrel::libs
+}  // namespace squirrel
