@@ -73,8 +73,9 @@ struct Vm {
     Thread& main() { return *static_cast<Thread*>(mainThread.o); }
     void limitSteps(int64_t budget) {
         stepBudget = budget;
-        callsWatched = true;
+        watchCalls();
     }
+    void watchCalls() { callsWatched = debugHookArmed || stepBudget >= 0; }
     void print(std::string_view text) {
         if (printFn) printFn(text);
     }

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "squirrel/libs/blob_library.h"
 #include "squirrel/bytecode_writer.h"
-#include "squirrel/script_file.h"
+#include "squirrel/libs/blob_library.h"
 #include "squirrel/native_registration.h"
+#include "squirrel/script_file.h"
 
 namespace squirrel::libs {
 

@@ -1,5 +1,5 @@
-// Running script files as the script host does: the source encodings, compiled files, and the
-// errors a host shows.
+// Running script files as the script host does, loaded first and run after: the source encodings,
+// compiled files, and the errors a host shows, named by the path the script was loaded under.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,11 @@ protected:
         squirrel::libs::setErrorHandlers(vm);
     }
     testing_support::GameFolder folder;
+    // Loads the file at `path` and runs it, as `sq` does.
+    bool runFile(std::string_view path) {
+        squirrel::LoadedScript script = vm.loadScriptFile(path);
+        return script && vm.run(script);
+    }
     squirrel::VirtualMachine vm;
     std::string printed;
 };
@@ -32,7 +37,7 @@ class SourceEncodingTest : public ScriptFileTest, public ::testing::WithParamInt
 // Each file prints "é!" (U+00E9); the result is the UTF-8 bytes C3 A9.
 TEST_P(SourceEncodingTest, PrintsTheTextAsUtf8) {
     folder.write("scene.nut", GetParam().bytes);
-    ASSERT_TRUE(squirrel::libs::runScriptFile(vm, "scene.nut")) << vm.lastError();
+    ASSERT_TRUE(runFile("scene.nut")) << vm.lastError();
     EXPECT_EQ(printed, "\xC3\xA9!");
 }
 
@@ -57,36 +62,63 @@ TEST_F(ScriptFileTest, CompiledFilesRunAndDamagedOnesAreRefused) {
     ASSERT_TRUE(vm.runBuffer("writeclosuretofile(\"scene.cnut\", function() { print(\"compiled \" + ::ext); });",
                              "console_buffer"));
     ASSERT_TRUE(vm.runBuffer("::ext <- \".nut\";", "console_buffer"));
-    ASSERT_TRUE(squirrel::libs::runScriptFile(vm, "scene.cnut")) << vm.lastError();
+    ASSERT_TRUE(runFile("scene.cnut")) << vm.lastError();
     EXPECT_EQ(printed, "compiled .nut");
 
     std::ifstream in(folder.path() / "scene.cnut", std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     folder.write("scene.cnut", bytes.substr(0, bytes.size() - 1));
-    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "scene.cnut"));
+    EXPECT_FALSE(runFile("scene.cnut"));
     EXPECT_EQ(vm.lastError(), "invalid bytecode file");
 }
 
 TEST_F(ScriptFileTest, FailuresGiveTheTextsAHostShows) {
-    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "script/init.nut"));
+    EXPECT_FALSE(runFile("script/init.nut"));
     EXPECT_EQ(vm.lastError(), "cannot open the file");
 
     // A folder opens like a file but cannot be read.
     folder.write("script/init.nut", "");
-    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "script"));
+    EXPECT_FALSE(runFile("script"));
     EXPECT_EQ(vm.lastError(), "cannot open the file");
     ASSERT_TRUE(vm.runBuffer("try { loadfile(\"script\"); } catch (e) { print(e); }", "console_buffer"));
     EXPECT_EQ(printed, "cannot open the file");
     printed.clear();
 
     folder.write("bad.nut", "local a = ;");
-    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "bad.nut"));
+    EXPECT_FALSE(runFile("bad.nut"));
     EXPECT_EQ(vm.lastError(), "expression expected");
     EXPECT_EQ(printed, "bad.nut line = (1) column = (12) : error expression expected\n");
 
     folder.write("throws.nut", "throw 5;");
-    EXPECT_FALSE(squirrel::libs::runScriptFile(vm, "throws.nut"));
+    EXPECT_FALSE(runFile("throws.nut"));
     EXPECT_EQ(vm.lastError(), "unknown error");
+}
+
+// The host reads a scene's bytes itself and loads them under the path it was given: reports and call
+// stacks name that path.
+TEST_F(ScriptFileTest, ErrorsNameThePathAScriptWasLoadedUnder) {
+    EXPECT_FALSE(vm.loadScript("local a = ;", "script\\bad.nut"));
+    EXPECT_EQ(printed, "script\\bad.nut line = (1) column = (12) : error expression expected\n");
+    printed.clear();
+
+    squirrel::LoadedScript script = vm.loadScript("local x = null;\nx.y;", "script\\scene.nut");
+    ASSERT_TRUE(script) << vm.lastError();
+    EXPECT_FALSE(vm.run(script));
+    EXPECT_EQ(vm.lastError(), "the index 'y' does not exist");
+    EXPECT_EQ(printed,
+              "\nAN ERROR HAS OCCURED [the index 'y' does not exist]\n\nCALLSTACK\n"
+              "*FUNCTION [main()] script\\scene.nut line [2]\n\nLOCALS\n[x] NULL\n[this] TABLE\n");
+}
+
+// A script a scene loads with dofile() that throws something other than a string: the report shows
+// it as the reference does, the host gets kUnknownError.
+TEST_F(ScriptFileTest, ANonStringErrorFromALoadedFileIsTheUnknownError) {
+    folder.write("throws_table.nut", "throw { code = 3 };");
+    squirrel::LoadedScript scene = vm.loadScript("dofile(\"throws_table.nut\");", "scene.nut");
+    ASSERT_TRUE(scene) << vm.lastError();
+    EXPECT_FALSE(vm.run(scene));
+    EXPECT_EQ(vm.lastError(), squirrel::kUnknownError);
+    EXPECT_EQ(printed.substr(0, printed.find("\nCALLSTACK")), "\nAN ERROR HAS OCCURED [unknown]\n");
 }
 
 }  // namespace
