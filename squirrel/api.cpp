@@ -156,6 +156,10 @@ void VirtualMachine::setPrintFunction(std::function<void(std::string_view)> prin
     vm_->printFn = std::move(print);
 }
 
+void VirtualMachine::setFileOpener(FileOpener opener) {
+    vm_->fileOpener = std::move(opener);
+}
+
 const std::string& VirtualMachine::lastError() const {
     return vm_->lastError;
 }

@@ -8,6 +8,7 @@
 // No exception leaves these calls; failures are reported by return value and lastError().
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,10 @@ struct NativeMethod {
     int32_t paramsCheck;  // >0 exact argument count including `this`, <0 at least -n, 0 any
 };
 
+// Opens a file the interpreter's libraries need, with std::fopen's modes; nullptr when it cannot.
+// It must not throw.
+using FileOpener = std::function<std::FILE*(std::string_view path, const char* mode)>;
+
 // A script loaded by VirtualMachine::loadScript() or loadScriptFile(): it keeps the script's top-level
 // function alive, to be run any number of times, until the handle is reset or destroyed. It can be
 // moved, not copied. It runs only in the machine that loaded it; when that machine is destroyed
@@ -103,13 +108,19 @@ public:
 
     // Everything scripts print, and the error reports, go through this function.
     void setPrintFunction(std::function<void(std::string_view)> print);
+    // Every file the libraries open (io's `file`, dofile, loadfile, writeclosuretofile) and
+    // loadScriptFile() opens goes through `opener`, with the path as the script gave it; without one
+    // (the default) std::fopen opens that path. A file the opener cannot open fails as a missing
+    // file does.
+    void setFileOpener(FileOpener opener);
 
     // Loads a script without running it. `bytes` are a file's contents: our bytecode format, or source
     // text (plain bytes, or UTF-8 or UCS-2 after a byte-order mark) compiled under `path`, the name
     // error reports and call stacks give it. A compile error goes to the compiler error handler. On
     // failure the handle is empty and lastError() says why.
     LoadedScript loadScript(std::string_view bytes, std::string_view path);
-    // The same for the file at `path`; "cannot open the file" when it cannot be opened or read.
+    // The same for the file at `path`, opened through the file opener; "cannot open the file" when it
+    // cannot be opened or read.
     LoadedScript loadScriptFile(std::string_view path);
     // Runs a loaded script with the root table as `this`. A runtime error goes to the runtime error
     // handler. Returns false on that error, or when `script` is empty or was loaded by another

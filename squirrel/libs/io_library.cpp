@@ -46,12 +46,11 @@ long fileLength(std::FILE* f) {
     return length;
 }
 
-Value fileConstructor(Thread&, Value* args, int32_t) {
+Value fileConstructor(Thread& th, Value* args, int32_t) {
     auto* record = recordOf<FileRecord>(args[0], kFileRecords);
     if (!record) raise("the object is not a file");
     if (args[1].type != Type::String || args[2].type != Type::String) raise("wrong parameter");
-    std::FILE* f =
-        std::fopen(std::string(asString(args[1])->view()).c_str(), std::string(asString(args[2])->view()).c_str());
+    std::FILE* f = th.vm->openFile(asString(args[1])->view(), std::string(asString(args[2])->view()).c_str());
     if (!f) raise("cannot open file");
     releaseFile(record);
     *record = {f, true};
@@ -155,11 +154,11 @@ Value ioDoFile(Thread& th, Value* args, int32_t nargs) {
     return callValue(th, closure, args, 1);
 }
 
-Value ioWriteClosureToFile(Thread&, Value* args, int32_t) {
+Value ioWriteClosureToFile(Thread& th, Value* args, int32_t) {
     if (args[2].type != Type::Closure) raise("wrong argument type, expected 'function' got 'function'");
     std::string bytes;
     if (!writeBytecode(*static_cast<ClosureObject*>(args[2].o)->proto, bytes)) raise("cannot serialize the function");
-    std::FILE* f = std::fopen(std::string(asString(args[1])->view()).c_str(), "wb");
+    std::FILE* f = th.vm->openFile(asString(args[1])->view(), "wb");
     if (!f) raise("cannot open the file");
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !written) raise("io error");

@@ -1,7 +1,16 @@
 // Running script files as the script host does, loaded first and run after: the source encodings,
-// compiled files, and the errors a host shows, named by the path the script was loaded under.
+// compiled files, the errors a host shows, named by the path the script was loaded under, and the
+// machine's file opener, which every file the io library and the loader open goes through with the
+// path as the script wrote it (a game's scripts name files the Windows way, script\common.nut;
+// a host's opener maps those names onto its own folders).
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "squirrel/libs/aux_library.h"
 #include "squirrel/libs/standard_libraries.h"
@@ -119,6 +128,81 @@ TEST_F(ScriptFileTest, ANonStringErrorFromALoadedFileIsTheUnknownError) {
     EXPECT_FALSE(vm.run(scene));
     EXPECT_EQ(vm.lastError(), squirrel::kUnknownError);
     EXPECT_EQ(printed.substr(0, printed.find("\nCALLSTACK")), "\nAN ERROR HAS OCCURED [unknown]\n");
+}
+
+// Maps backslashes to slashes under a folder of its own, as a host's game-file resolver does, and
+// notes every path and mode it was asked for.
+struct GameFolderOpener {
+    std::filesystem::path root;
+    std::vector<std::string>* opened;
+    std::FILE* operator()(std::string_view path, const char* mode) const {
+        opened->push_back(std::string(path) + " " + mode);
+        std::string relative(path);
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        return std::fopen((root / relative).c_str(), mode);
+    }
+};
+
+TEST_F(ScriptFileTest, EveryFileTheLibrariesOpenGoesThroughTheOpener) {
+    const std::filesystem::path game = folder.path() / "game";
+    folder.write("game/script/common.nut", "::common <- \"common\";");
+    folder.write("game/script/data.bin", "AB");
+    folder.write("game/script/scene.nut", "dofile(\"script\\\\common.nut\"); print(::common + \";\");");
+    std::vector<std::string> opened;
+    vm.setFileOpener(GameFolderOpener{game, &opened});
+
+    squirrel::LoadedScript scene = vm.loadScriptFile("script\\scene.nut");
+    ASSERT_TRUE(scene) << vm.lastError();
+    ASSERT_TRUE(vm.run(scene)) << vm.lastError();
+    ASSERT_TRUE(vm.runBuffer(R"(
+        print(loadfile("script\\common.nut") != null);
+        local f = file("script\\data.bin", "rb");
+        print(";" + f.readn('c') + "," + f.readn('c') + ";");
+        writeclosuretofile("script\\saved.cnut", function() { print("saved"); });
+        loadfile("script\\saved.cnut")();
+    )",
+                             "console.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "common;true;65,66;saved");
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"script\\scene.nut rb", "script\\common.nut rb", "script\\common.nut rb",
+                                        "script\\data.bin rb", "script\\saved.cnut wb", "script\\saved.cnut rb"}));
+    EXPECT_TRUE(std::filesystem::exists(game / "script/saved.cnut"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "script\\saved.cnut"));
+}
+
+TEST_F(ScriptFileTest, AFileTheOpenerCannotOpenFailsAsAMissingFile) {
+    folder.write("script\\common.nut", "print(\"opened without the opener\");");  // what std::fopen would find
+    vm.setFileOpener([](std::string_view, const char*) { return nullptr; });
+    EXPECT_FALSE(vm.loadScriptFile("script\\common.nut"));
+    EXPECT_EQ(vm.lastError(), "cannot open the file");
+    const struct {
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"dofile(\"script\\\\common.nut\")", "cannot open the file"},
+        {"loadfile(\"script\\\\common.nut\")", "cannot open the file"},
+        {"file(\"script\\\\common.nut\", \"rb\")", "cannot open file"},
+        {"writeclosuretofile(\"script\\\\out.cnut\", function() {})", "cannot open the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        printed.clear();
+        ASSERT_TRUE(vm.runBuffer(std::string("try { ") + c.call + "; } catch (e) { print(e); }", "console.nut"))
+            << vm.lastError();
+        EXPECT_EQ(printed, c.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "script\\out.cnut"));
+}
+
+TEST_F(ScriptFileTest, WithoutAnOpenerThePathIsOpenedAsGiven) {
+    folder.write("plain.nut", "print(\"plain\");");
+    vm.setFileOpener([](std::string_view, const char*) { return nullptr; });
+    vm.setFileOpener(nullptr);
+    squirrel::LoadedScript script = vm.loadScriptFile("plain.nut");
+    ASSERT_TRUE(script) << vm.lastError();
+    ASSERT_TRUE(vm.run(script));
+    EXPECT_EQ(printed, "plain");
 }
 
 }  // namespace
