@@ -23,6 +23,13 @@ struct Value;
 // What lastError() holds after a script threw something other than a string (`throw 42`).
 inline constexpr std::string_view kUnknownError = "unknown error";
 
+// A float as an integer, as the interpreter converts one: truncated toward zero, as the x86
+// conversion does it, so NaN and values outside the 32-bit range give INT32_MIN.
+inline int32_t floatToInteger(float v) {
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 // What each instance of a native class carries: a record of `size` bytes, zeroed and then made by
 // `construct` (when set) as the instance is made, and ended by `destroy` (when set) before it is
 // freed. The type's address is its identity: a record is found only through the type that made it,

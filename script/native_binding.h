@@ -22,38 +22,38 @@
 #include <utility>
 #include <vector>
 
-#include "squirrel/binding/member_access.h"
+#include "script/member_access.h"
 #include "squirrel/squirrel.h"
 
-namespace squirrel::binding {
+namespace script {
 
 inline constexpr std::string_view kIncorrectArgument = "Incorrect function argument";
 inline constexpr std::string_view kInvalidInstance = "Invalid Instance Type";
 
 // Reads argument `index` when it has exactly the parameter's type.
-inline bool readArgument(const NativeCall& call, int32_t index, int32_t& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, int32_t& out) {
     return call.getInteger(index, out);
 }
-inline bool readArgument(const NativeCall& call, int32_t index, float& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, float& out) {
     return call.getFloat(index, out);
 }
-inline bool readArgument(const NativeCall& call, int32_t index, bool& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, bool& out) {
     return call.getBool(index, out);
 }
-inline bool readArgument(const NativeCall& call, int32_t index, std::string_view& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, std::string_view& out) {
     return call.getString(index, out);
 }
 
-inline void returnResult(NativeCall& call, int32_t v) {
+inline void returnResult(squirrel::NativeCall& call, int32_t v) {
     call.returnInteger(v);
 }
-inline void returnResult(NativeCall& call, float v) {
+inline void returnResult(squirrel::NativeCall& call, float v) {
     call.returnFloat(v);
 }
-inline void returnResult(NativeCall& call, bool v) {
+inline void returnResult(squirrel::NativeCall& call, bool v) {
     call.returnBool(v);
 }
-inline void returnResult(NativeCall& call, const std::string& v) {
+inline void returnResult(squirrel::NativeCall& call, const std::string& v) {
     call.returnString(v);
 }
 
@@ -62,7 +62,7 @@ namespace detail {
 // Reads the arguments from `first` on into a tuple, then calls `body` with them; on a wrong or
 // missing argument fails the call without calling it.
 template <typename R, typename... Args, typename Body>
-void callWithArguments(NativeCall& call, int32_t first, Body&& body) {
+void callWithArguments(squirrel::NativeCall& call, int32_t first, Body&& body) {
     std::tuple<std::decay_t<Args>...> args;
     bool ok = std::apply(
         [&](auto&... arg) {
@@ -80,12 +80,12 @@ void callWithArguments(NativeCall& call, int32_t first, Body&& body) {
 
 // The records of the classes whose instances own a Record: one type, so one identity, per Record.
 template <typename Record>
-inline constexpr NativeRecordType kRecordType{sizeof(Record), [](void* raw) { new (raw) Record(); },
-                                              [](void* raw) { static_cast<Record*>(raw)->~Record(); }};
+inline constexpr squirrel::NativeRecordType kRecordType{sizeof(Record), [](void* raw) { new (raw) Record(); },
+                                                        [](void* raw) { static_cast<Record*>(raw)->~Record(); }};
 
 // The Record of `this`, or nullptr when `this` is not an instance of a class that owns one.
 template <typename Record>
-Record* recordOf(const NativeCall& call) {
+Record* recordOf(const squirrel::NativeCall& call) {
     static_assert(alignof(Record) <= alignof(std::max_align_t), "records are allocated with malloc's alignment");
     return static_cast<Record*>(call.nativeRecord(0, kRecordType<Record>));
 }
@@ -96,8 +96,8 @@ inline std::string missingMemberText(std::string_view key) {
 
 // _get or _set of a bound class: `access` reads or writes the member named by argument 1.
 template <typename Record, typename Access>
-NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access access) {
-    return [members, access](NativeCall& call) {
+squirrel::NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access access) {
+    return [members, access](squirrel::NativeCall& call) {
         Record* record = recordOf<Record>(call);
         std::string_view key;
         if (!record) return call.fail(kInvalidInstance);
@@ -107,18 +107,18 @@ NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access 
 
 }  // namespace detail
 
-// Adds `function` to the root table under `name`.
+// Adds `function` to the root table under `name`; false when memory ran out.
 template <typename R, typename... Args>
-void addFunction(VirtualMachine& vm, const std::string& name, R (*function)(Args...)) {
-    vm.registerFunction(
-        name, [function](NativeCall& call) { detail::callWithArguments<R, Args...>(call, 1, function); }, 0);
+bool addFunction(squirrel::VirtualMachine& vm, const std::string& name, R (*function)(Args...)) {
+    return vm.registerFunction(
+        name, [function](squirrel::NativeCall& call) { detail::callWithArguments<R, Args...>(call, 1, function); }, 0);
 }
 
 // A method of a class whose instances own a Record: `function` gets the record of `this` first.
 template <typename Record, typename R, typename... Args>
-NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
+squirrel::NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
     return {name,
-            [function](NativeCall& call) {
+            [function](squirrel::NativeCall& call) {
                 Record* record = detail::recordOf<Record>(call);
                 if (!record) return call.fail(kInvalidInstance);
                 detail::callWithArguments<R, Args...>(call, 1,
@@ -128,13 +128,13 @@ NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
 }
 
 // Adds the class `name` to the root table: each instance owns a Record, `members` are the fields
-// scripts see, `methods` come from method().
+// scripts see, `methods` come from method(). False when memory ran out.
 template <typename Record>
-void addClass(VirtualMachine& vm, const std::string& name, std::vector<Member<Record>> members,
-              std::vector<NativeMethod> methods) {
+bool addClass(squirrel::VirtualMachine& vm, const std::string& name, std::vector<Member<Record>> members,
+              std::vector<squirrel::NativeMethod> methods) {
     methods.push_back({"_get", detail::memberHandler(members, readMember<Record>), 2});
     methods.push_back({"_set", detail::memberHandler(members, writeMember<Record>), 3});
-    vm.registerClass(name, detail::kRecordType<Record>, methods);
+    return vm.registerClass(name, detail::kRecordType<Record>, methods);
 }
 
-}  // namespace squirrel::binding
+}  // namespace script
