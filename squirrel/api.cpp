@@ -10,6 +10,7 @@
 namespace squirrel {
 
 struct NativeCallAccess {
+    static NativeCall make(Value* args, int32_t count) { return NativeCall(args, count); }
     static Value result(NativeCall& call) { return call.result_ ? *call.result_ : Value(); }
     static const std::string& error(NativeCall& call) { return call.error_; }
     static void setResult(NativeCall& call, Value v) { call.result_ = std::make_unique<Value>(std::move(v)); }
@@ -61,7 +62,7 @@ namespace {
 
 Value trampoline(Thread& th, Value* args, int32_t nargs) {
     auto* fn = static_cast<NativeFunction*>(th.frames.back().native->userData);
-    NativeCall call(args, nargs);
+    NativeCall call = NativeCallAccess::make(args, nargs);
     (*fn)(call);
     if (!NativeCallAccess::error(call).empty()) raise(NativeCallAccess::error(call));
     return NativeCallAccess::result(call);

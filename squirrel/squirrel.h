@@ -41,10 +41,12 @@ struct NativeRecordType {
     void (*destroy)(void* record);
 };
 
-// Arguments of a native function as the script passed them; index 0 is `this`.
+// Arguments of a native function as the script passed them; index 0 is `this`. The machine makes one
+// for each call of a registered function.
 class NativeCall {
 public:
-    NativeCall(Value* args, int32_t count);
+    NativeCall(const NativeCall&) = delete;
+    NativeCall& operator=(const NativeCall&) = delete;
     ~NativeCall();
     int32_t count() const { return count_; }
     // Exact type checks: each returns false when the argument is missing or of another type.
@@ -66,6 +68,7 @@ public:
 
 private:
     friend struct NativeCallAccess;
+    NativeCall(Value* args, int32_t count);
     Value* args_;
     int32_t count_;
     std::unique_ptr<Value> result_;
