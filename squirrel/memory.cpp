@@ -329,33 +329,23 @@ NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsChec
 
 namespace {
 
-void releaseNativeRecord(const NativeRecordType& type, void* record) {
-    if (type.destroy) type.destroy(record);
-    std::free(record);
-}
-
-struct NativeRecordRelease {
-    const NativeRecordType* type;
-    void operator()(void* record) const { releaseNativeRecord(*type, record); }
-};
-
-// A new instance's record of `type` (none without one): zeroed, then made by the type's constructor.
-// It is made before the instance, so that a failure here leaves nothing half made.
-std::unique_ptr<void, NativeRecordRelease> newNativeRecord(const NativeRecordType* type) {
-    std::unique_ptr<void, NativeRecordRelease> record(nullptr, {type});
-    if (!type) return record;
-    void* raw = std::calloc(1, std::max<uint32_t>(type->size, 1));
-    if (!raw) throw std::bad_alloc();
-    if (type->construct) {
-        try {
-            type->construct(raw);
-        } catch (...) {
-            std::free(raw);
-            throw;
-        }
+// Gives a new instance its record of `type`: zeroed, then made by the type's constructor. When that
+// fails, the instance goes too. Kept out of newInstance(), whose common case, a script class, has no
+// record.
+[[gnu::noinline]] void attachNativeRecord(InstanceObject* inst, const NativeRecordType& type) {
+    void* record = std::calloc(1, std::max<uint32_t>(type.size, 1));
+    try {
+        if (!record) throw std::bad_alloc();
+        if (type.construct) type.construct(record);
+    } catch (...) {
+        std::free(record);
+        const uint32_t fieldCount = inst->fieldCount;
+        inst->~InstanceObject();
+        recycledInstances.give(inst, fieldCount);
+        throw;
     }
-    record.reset(raw);
-    return record;
+    inst->nativeRecord = record;
+    inst->recordType = &type;
 }
 
 }  // namespace
@@ -366,14 +356,13 @@ InstanceObject* newInstance(ClassObject* cls) {
         for (const ClassMember& m : cls->members)
             if (m.kind == ClassMember::Field) cls->fieldDefaults[m.fieldSlot] = m.value;
     }
-    auto record = newNativeRecord(cls->recordType);
     uint32_t count = cls->fieldCount;
     void* mem = recycledInstances.take(count);
     auto* inst = new (mem) InstanceObject(count);
     std::uninitialized_copy_n(cls->fieldDefaults.data(), count, inst->fields());
     inst->klass = Value(static_cast<Object*>(cls));
-    inst->nativeRecord = record.release();
-    inst->recordType = cls->recordType;
+    if (cls->recordType) [[unlikely]]
+        attachNativeRecord(inst, *cls->recordType);
     cls->instantiated = true;
     trackCollectable(inst);
     return inst;
@@ -381,7 +370,10 @@ InstanceObject* newInstance(ClassObject* cls) {
 
 InstanceObject::~InstanceObject() {
     std::destroy_n(fields(), fieldCount);
-    if (nativeRecord) releaseNativeRecord(*recordType, nativeRecord);
+    if (nativeRecord) {
+        if (recordType->destroy) recordType->destroy(nativeRecord);
+        std::free(nativeRecord);
+    }
 }
 
 WeakRefObject* weakRefOf(Object* target) {
