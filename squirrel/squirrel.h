@@ -174,7 +174,7 @@ private:
     template <typename Load>
     LoadedScript keepLoaded(Load&& load);
     std::vector<std::unique_ptr<NativeFunction>> functions_;  // outlives the natives that call them
-    std::shared_ptr<Vm> vm_;                                  // shared only with LoadedScript's weak_ptr
+    std::shared_ptr<Vm> vm_;  // owned here alone; a LoadedScript watches it through a weak_ptr
     uint32_t lastScriptKey_ = 0;
 };
 
