@@ -4,6 +4,7 @@
 
 #include "squirrel/compiler.h"
 #include "squirrel/debug_hook.h"
+#include "squirrel/native_registration.h"
 #include "squirrel/vm.h"
 
 namespace squirrel {
@@ -133,13 +134,6 @@ Value baseSuspend(Thread& th, Value* args, int32_t nargs) {
     return Value();
 }
 
-struct NativeDef {
-    const char* name;
-    NativeFn fn;
-    int32_t paramsCheck;
-    const char* mask;
-};
-
 }  // namespace
 
 void registerBaseLibrary(Vm& vm) {
@@ -162,9 +156,8 @@ void registerBaseLibrary(Vm& vm) {
         {"suspend", baseSuspend, -1, nullptr},
         {"dummy", baseDummy, 0, nullptr},
     };
+    addFunctions(vm.rootTable, defs);
     auto* root = static_cast<TableObject*>(vm.rootTable.o);
-    for (const NativeDef& d : defs)
-        root->set(makeString(d.name), Value(static_cast<Object*>(newNative(d.fn, d.name, d.paramsCheck, d.mask))));
     root->set(makeString("_version_"), makeString("Squirrel 2.2.5 stable"));
     root->set(makeString("_charsize_"), Value(1));
     root->set(makeString("_intsize_"), Value(4));

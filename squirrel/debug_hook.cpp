@@ -8,7 +8,7 @@ namespace {
 
 void arm(Vm& vm, bool armed) {
     vm.debugHookArmed = armed;
-    vm.callsWatched = armed || vm.stepBudget >= 0;
+    vm.watchCalls();
 }
 
 }  // namespace

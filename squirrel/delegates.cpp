@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "squirrel/native_registration.h"
 #include "squirrel/vm.h"
 
 namespace squirrel {
@@ -379,19 +380,10 @@ Value weakRefRef(Thread&, Value* args, int32_t) {
     return static_cast<WeakRefObject*>(args[0].o)->get();
 }
 
-struct Method {
-    const char* name;
-    NativeFn fn;
-    int32_t paramsCheck;
-    const char* mask;
-};
-
-void install(Vm& vm, std::initializer_list<Type> types, std::initializer_list<Method> methods) {
-    TableObject* t = newTable();
-    Value tv(static_cast<Object*>(t));
-    for (const Method& m : methods)
-        t->set(makeString(m.name), Value(static_cast<Object*>(newNative(m.fn, m.name, m.paramsCheck, m.mask))));
-    for (Type type : types) vm.defaultDelegates[static_cast<int>(type)] = tv;
+void install(Vm& vm, std::initializer_list<Type> types, std::initializer_list<NativeDef> methods) {
+    Value table(static_cast<Object*>(newTable()));
+    addFunctions(table, {methods.begin(), methods.size()});
+    for (Type type : types) vm.defaultDelegates[static_cast<int>(type)] = table;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // (iterative, so long chains of objects never deepen the C++ stack), and the list of collectable
 // objects that the cycle collector walks.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
 
 namespace squirrel {
@@ -325,6 +327,29 @@ NativeClosureObject* newNative(NativeFn fn, const char* name, int32_t paramsChec
     return n;
 }
 
+namespace {
+
+// Gives a new instance its record of `type`: zeroed, then made by the type's constructor. When that
+// fails, the instance goes too. Kept out of newInstance(), whose common case, a script class, has no
+// record.
+[[gnu::noinline]] void attachNativeRecord(InstanceObject* inst, const NativeRecordType& type) {
+    void* record = std::calloc(1, std::max<uint32_t>(type.size, 1));
+    try {
+        if (!record) throw std::bad_alloc();
+        if (type.construct) type.construct(record);
+    } catch (...) {
+        std::free(record);
+        const uint32_t fieldCount = inst->fieldCount;
+        inst->~InstanceObject();
+        recycledInstances.give(inst, fieldCount);
+        throw;
+    }
+    inst->nativeRecord = record;
+    inst->recordType = &type;
+}
+
+}  // namespace
+
 InstanceObject* newInstance(ClassObject* cls) {
     if (!cls->instantiated) {
         cls->fieldDefaults.assign(cls->fieldCount, Value());
@@ -336,11 +361,8 @@ InstanceObject* newInstance(ClassObject* cls) {
     auto* inst = new (mem) InstanceObject(count);
     std::uninitialized_copy_n(cls->fieldDefaults.data(), count, inst->fields());
     inst->klass = Value(static_cast<Object*>(cls));
-    if (cls->nativeRecordSize) {
-        inst->nativeRecord = std::calloc(1, cls->nativeRecordSize);
-        if (!inst->nativeRecord) throw std::bad_alloc();
-        inst->nativeRelease = cls->nativeRecordRelease;
-    }
+    if (cls->recordType) [[unlikely]]
+        attachNativeRecord(inst, *cls->recordType);
     cls->instantiated = true;
     trackCollectable(inst);
     return inst;
@@ -349,7 +371,7 @@ InstanceObject* newInstance(ClassObject* cls) {
 InstanceObject::~InstanceObject() {
     std::destroy_n(fields(), fieldCount);
     if (nativeRecord) {
-        if (nativeRelease) nativeRelease(nativeRecord);
+        if (recordType->destroy) recordType->destroy(nativeRecord);
         std::free(nativeRecord);
     }
 }

@@ -13,6 +13,7 @@ namespace squirrel {
 
 struct Vm;
 struct Thread;
+struct NativeRecordType;  // squirrel.h
 
 // An interned, immutable byte string with its hash cached; the bytes follow the header.
 struct StringObject : Object {
@@ -178,9 +179,8 @@ struct ClassObject : Object {
     Value attributes;
     Value constructor;
     bool instantiated = false;
-    const uint64_t serial = nextSerial();  // unique for the process's lifetime (see StringObject::missingFrom)
-    uint32_t nativeRecordSize = 0;         // bytes of native record in each instance (embedding)
-    void (*nativeRecordRelease)(void*) = nullptr;
+    const uint64_t serial = nextSerial();          // unique for the process's lifetime (see StringObject::missingFrom)
+    const NativeRecordType* recordType = nullptr;  // the native record each instance carries, if any
     ClassObject();
     int32_t indexOf(const Value& key) {  // -1 when absent
         if (key.type != Type::String) return lookUpIndex(key);
@@ -206,7 +206,7 @@ private:
 struct InstanceObject : Object {
     Value klass;
     void* nativeRecord = nullptr;
-    void (*nativeRelease)(void*) = nullptr;
+    const NativeRecordType* recordType = nullptr;  // what nativeRecord is, and how it ends
     const uint32_t fieldCount;
     explicit InstanceObject(uint32_t count) : Object(Type::Instance), fieldCount(count) {}
     ~InstanceObject() override;

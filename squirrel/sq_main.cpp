@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "squirrel/libs/aux_library.h"
 #include "squirrel/libs/standard_libraries.h"
 #include "squirrel/squirrel.h"
-#include "squirrel/vm.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -26,15 +27,9 @@ int main(int argc, char** argv) {
     machine.setPrintFunction([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
     squirrel::libs::registerInterpreterLibraries(machine);
     squirrel::libs::setErrorHandlers(machine);
-    {
-        squirrel::Vm& vm = machine.vm();
-        squirrel::ArrayObject* args = squirrel::newArray();
-        squirrel::Value argsValue(static_cast<squirrel::Object*>(args));
-        for (int k = 2; k < argc; ++k) args->items.push_back(squirrel::makeString(argv[k]));
-        static_cast<squirrel::TableObject*>(vm.rootTable.o)->set(squirrel::makeString("ARGS"), argsValue);
-    }
-    std::string name = argv[1];
-    if (!squirrel::libs::runScriptFile(machine, name)) std::printf("Error [%s]\n", machine.lastError().c_str());
+    machine.setGlobal("ARGS", std::vector<std::string>(argv + 2, argv + argc));
+    squirrel::LoadedScript script = machine.loadScriptFile(argv[1]);
+    if (!script || !machine.run(script)) std::printf("Error [%s]\n", machine.lastError().c_str());
     std::fflush(stdout);
     return 0;
 }

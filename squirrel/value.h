@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "squirrel/squirrel.h"
+
 namespace squirrel {
 
 enum class Type : uint8_t {
@@ -128,12 +130,7 @@ struct Value {
     bool isNull() const { return type == Type::Null; }
     bool isNumber() const { return type == Type::Integer || type == Type::Float; }
     float toFloat() const { return type == Type::Integer ? static_cast<float>(i) : f; }
-    int32_t toInt() const { return type == Type::Integer ? i : floatToInt(f); }
-    // Truncation as the x86 conversion does it: NaN and out-of-range values give INT32_MIN.
-    static int32_t floatToInt(float v) {
-        if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
-        return static_cast<int32_t>(v);
-    }
+    int32_t toInt() const { return type == Type::Integer ? i : floatToInteger(f); }
     // Raw identity: same type and same payload.
     bool same(const Value& other) const {
         if (type != other.type) return false;

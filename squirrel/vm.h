@@ -3,11 +3,13 @@
 // default delegates, the print function and error handler), and the operations the interpreter
 // loop, the base library and the embedding interface all use.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "squirrel/objects.h"
+#include "squirrel/squirrel.h"
 #include "squirrel/thread.h"
 
 namespace squirrel {
@@ -66,6 +68,7 @@ struct Vm {
     bool errorReported = false;        // the handler already saw the error now travelling
     const char* cStackBase = nullptr;  // the C++ stack where the embedder called in (for nesting limits)
     int64_t stepBudget = -1;           // backward jumps and calls left before "step limit exceeded"; -1: no limit
+    FileOpener fileOpener;             // the embedder's; none: std::fopen
 
     // The main thread gets at least `initialStackSize` value slots.
     explicit Vm(int32_t initialStackSize);
@@ -73,7 +76,12 @@ struct Vm {
     Thread& main() { return *static_cast<Thread*>(mainThread.o); }
     void limitSteps(int64_t budget) {
         stepBudget = budget;
-        callsWatched = true;
+        watchCalls();
+    }
+    void watchCalls() { callsWatched = debugHookArmed || stepBudget >= 0; }
+    // Every file the libraries open is opened here.
+    std::FILE* openFile(std::string_view path, const char* mode) {
+        return fileOpener ? fileOpener(path, mode) : std::fopen(std::string(path).c_str(), mode);
     }
     void print(std::string_view text) {
         if (printFn) printFn(text);

@@ -216,8 +216,7 @@ ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attribut
         cls->fieldCount = b->fieldCount;
         cls->memberIndex->copyFrom(*b->memberIndex);
         cls->constructor = b->constructor;
-        cls->nativeRecordSize = b->nativeRecordSize;
-        cls->nativeRecordRelease = b->nativeRecordRelease;
+        cls->recordType = b->recordType;
     }
     if (attributes) cls->attributes = *attributes;
     if (baseClass) {

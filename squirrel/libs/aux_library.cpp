@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "squirrel/vm.h"
+#include "squirrel/machine_access.h"
 
 namespace squirrel::libs {
 
@@ -16,14 +16,13 @@ void printCompileError(Vm& vm, std::string_view source, int32_t line, int32_t co
 }  // namespace
 
 void setErrorHandlers(VirtualMachine& machine) {
-    Vm& vm = machine.vm();
+    Vm& vm = vmOf(machine);
     vm.errorHandler = Value(static_cast<Object*>(newNative(standardErrorHandler, "errorhandler", 0, nullptr)));
     vm.compilerErrorHandler = printCompileError;
 }
 
 void printCallStack(VirtualMachine& machine) {
-    Vm& vm = machine.vm();
-    squirrel::printCallStack(*vm.current);
+    squirrel::printCallStack(*vmOf(machine).current);
 }
 
 }  // namespace squirrel::libs

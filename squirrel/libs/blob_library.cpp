@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "squirrel/libs/native_library.h"
+#include "squirrel/native_registration.h"
 #include "squirrel/stdlib/byte_order.h"
 
 namespace squirrel::libs {
@@ -23,6 +23,13 @@ void releaseBlob(void* record) {
     delete static_cast<BlobRecord*>(record)->buffer;
 }
 
+constexpr NativeRecordType kBlobRecords{sizeof(BlobRecord), nullptr, releaseBlob};
+
+// Where the blob class is kept for newBlob(), out of the scripts' reach.
+Value blobClassKey() {
+    return makeString("std.class.blob");
+}
+
 BlobBuffer& thisBlob(const Value* args) {
     BlobBuffer* buffer = blobBufferOf(args[0]);
     if (!buffer) raise("the object is not a blob");
@@ -34,7 +41,7 @@ void raiseIfFailed(BlobStatus status) {
 }
 
 Value blobConstructor(Thread&, Value* args, int32_t nargs) {
-    auto* record = recordOf<BlobRecord>(args[0], releaseBlob);
+    auto* record = recordOf<BlobRecord>(args[0], kBlobRecords);
     if (!record) raise("the object is not a blob");
     std::optional<BlobBuffer> buffer = BlobBuffer::withSize(nargs > 1 ? args[1].toInt() : 0);
     if (!buffer) raise(stdlib::blobErrorText(BlobStatus::kNegativeSize));
@@ -137,7 +144,7 @@ Value blobTypeOf(Thread&, Value*, int32_t) {
 
 // clone: the new instance gets a copy of the original's buffer.
 Value blobCloned(Thread&, Value* args, int32_t) {
-    auto* record = recordOf<BlobRecord>(args[0], releaseBlob);
+    auto* record = recordOf<BlobRecord>(args[0], kBlobRecords);
     BlobBuffer* original = blobBufferOf(args[1]);
     if (!record || !original) raise("the object is not a blob");
     delete record->buffer;
@@ -195,17 +202,19 @@ constexpr std::array kBlobFunctions{
 }  // namespace
 
 void registerBlobLibrary(Vm& vm) {
-    addNativeClass(vm, "blob", sizeof(BlobRecord), releaseBlob, kBlobMethods);
+    ClassObject* blobClass = addNativeClass(vm, "blob", kBlobRecords, kBlobMethods);
+    static_cast<TableObject*>(vm.registry.o)->set(blobClassKey(), Value(static_cast<Object*>(blobClass)));
     addFunctions(vm.rootTable, kBlobFunctions);
 }
 
 stdlib::BlobBuffer* blobBufferOf(const Value& v) {
-    auto* record = recordOf<BlobRecord>(v, releaseBlob);
+    auto* record = recordOf<BlobRecord>(v, kBlobRecords);
     return record ? record->buffer : nullptr;
 }
 
 Value newBlob(Thread& th, std::string_view bytes) {
-    Value cls(static_cast<Object*>(nativeClass(*th.vm, "blob")));
+    Value cls;
+    rawGet(th.vm->registry, blobClassKey(), cls);
     Value blob = callValue(th, cls, &cls, 1);
     BlobBuffer* buffer = blobBufferOf(blob);
     buffer->writeBytes(bytes);

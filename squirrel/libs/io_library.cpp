@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "squirrel/bytecode_writer.h"
 #include "squirrel/libs/blob_library.h"
-#include "squirrel/libs/bytecode_writer.h"
-#include "squirrel/libs/native_library.h"
-#include "squirrel/libs/script_file.h"
+#include "squirrel/native_registration.h"
+#include "squirrel/script_file.h"
 
 namespace squirrel::libs {
 
@@ -30,8 +30,10 @@ void releaseFile(void* record) {
     if (file->stream && file->owned) std::fclose(file->stream);
 }
 
+constexpr NativeRecordType kFileRecords{sizeof(FileRecord), nullptr, releaseFile};
+
 std::FILE* thisFile(const Value* args) {
-    auto* record = recordOf<FileRecord>(args[0], releaseFile);
+    auto* record = recordOf<FileRecord>(args[0], kFileRecords);
     if (!record || !record->stream) raise("the object is not a file");
     return record->stream;
 }
@@ -44,12 +46,11 @@ long fileLength(std::FILE* f) {
     return length;
 }
 
-Value fileConstructor(Thread&, Value* args, int32_t) {
-    auto* record = recordOf<FileRecord>(args[0], releaseFile);
+Value fileConstructor(Thread& th, Value* args, int32_t) {
+    auto* record = recordOf<FileRecord>(args[0], kFileRecords);
     if (!record) raise("the object is not a file");
     if (args[1].type != Type::String || args[2].type != Type::String) raise("wrong parameter");
-    std::FILE* f =
-        std::fopen(std::string(asString(args[1])->view()).c_str(), std::string(asString(args[2])->view()).c_str());
+    std::FILE* f = th.vm->openFile(asString(args[1])->view(), std::string(asString(args[2])->view()).c_str());
     if (!f) raise("cannot open file");
     releaseFile(record);
     *record = {f, true};
@@ -153,11 +154,11 @@ Value ioDoFile(Thread& th, Value* args, int32_t nargs) {
     return callValue(th, closure, args, 1);
 }
 
-Value ioWriteClosureToFile(Thread&, Value* args, int32_t) {
+Value ioWriteClosureToFile(Thread& th, Value* args, int32_t) {
     if (args[2].type != Type::Closure) raise("wrong argument type, expected 'function' got 'function'");
     std::string bytes;
     if (!writeBytecode(*static_cast<ClosureObject*>(args[2].o)->proto, bytes)) raise("cannot serialize the function");
-    std::FILE* f = std::fopen(std::string(asString(args[1])->view()).c_str(), "wb");
+    std::FILE* f = th.vm->openFile(asString(args[1])->view(), "wb");
     if (!f) raise("cannot open the file");
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !written) raise("io error");
@@ -187,13 +188,13 @@ constexpr std::array kIoFunctions{
 }  // namespace
 
 void registerIoLibrary(Vm& vm) {
-    ClassObject* fileClass = addNativeClass(vm, "file", sizeof(FileRecord), releaseFile, kFileMethods);
+    ClassObject* fileClass = addNativeClass(vm, "file", kFileRecords, kFileMethods);
     addFunctions(vm.rootTable, kIoFunctions);
     auto* root = static_cast<TableObject*>(vm.rootTable.o);
     const std::pair<const char*, std::FILE*> streams[] = {{"stdin", stdin}, {"stdout", stdout}, {"stderr", stderr}};
     for (const auto& [name, stream] : streams) {
         Value instance(static_cast<Object*>(newInstance(fileClass)));
-        *static_cast<FileRecord*>(static_cast<InstanceObject*>(instance.o)->nativeRecord) = {stream, false};
+        *recordOf<FileRecord>(instance, kFileRecords) = {stream, false};
         root->set(makeString(name), instance);
     }
 }

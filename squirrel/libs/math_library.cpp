@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "squirrel/libs/native_library.h"
+#include "squirrel/native_registration.h"
 #include "squirrel/stdlib/math_functions.h"
 
 namespace squirrel::libs {

@@ -2,20 +2,17 @@
 
 #include "squirrel/libs/standard_libraries.h"
 
-#include <string>
-
 #include "squirrel/libs/blob_library.h"
 #include "squirrel/libs/io_library.h"
 #include "squirrel/libs/math_library.h"
-#include "squirrel/libs/script_file.h"
 #include "squirrel/libs/string_library.h"
 #include "squirrel/libs/system_library.h"
-#include "squirrel/vm.h"
+#include "squirrel/machine_access.h"
 
 namespace squirrel::libs {
 
 void registerGameLibraries(VirtualMachine& machine) {
-    Vm& vm = machine.vm();
+    Vm& vm = vmOf(machine);
     registerBlobLibrary(vm);
     registerIoLibrary(vm);
     registerMathLibrary(vm);
@@ -24,19 +21,7 @@ void registerGameLibraries(VirtualMachine& machine) {
 
 void registerInterpreterLibraries(VirtualMachine& machine) {
     registerGameLibraries(machine);
-    registerSystemLibrary(machine.vm());
-}
-
-bool runScriptFile(VirtualMachine& machine, std::string_view path) {
-    return machine.runGuarded([path](Vm& vm) {
-        Value closure;
-        if (!loadScriptFile(vm, path, true, closure, vm.lastError)) return false;
-        Value self = vm.rootTable;
-        Thread& th = vm.main();
-        th.suspendableDepth = th.nativeDepth + 1;
-        callValue(th, closure, &self, 1, true);
-        return true;
-    });
+    registerSystemLibrary(vmOf(machine));
 }
 
 }  // namespace squirrel::libs

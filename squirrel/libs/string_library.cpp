@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "squirrel/libs/native_library.h"
+#include "squirrel/native_registration.h"
 #include "squirrel/stdlib/format.h"
 #include "squirrel/stdlib/regexp.h"
 #include "squirrel/stdlib/split.h"
@@ -87,14 +87,16 @@ void releaseRegexp(void* record) {
     delete static_cast<RegexpRecord*>(record)->regexp;
 }
 
+constexpr NativeRecordType kRegexpRecords{sizeof(RegexpRecord), nullptr, releaseRegexp};
+
 const stdlib::Regexp& thisRegexp(const Value* args) {
-    auto* record = recordOf<RegexpRecord>(args[0], releaseRegexp);
+    auto* record = recordOf<RegexpRecord>(args[0], kRegexpRecords);
     if (!record || !record->regexp) raise("the object is not a regexp");
     return *record->regexp;
 }
 
 Value regexpConstructor(Thread&, Value* args, int32_t) {
-    auto* record = recordOf<RegexpRecord>(args[0], releaseRegexp);
+    auto* record = recordOf<RegexpRecord>(args[0], kRegexpRecords);
     if (!record) raise("the object is not a regexp");
     std::string_view error;
     std::optional<stdlib::Regexp> compiled = stdlib::Regexp::compile(stringArg(args[1]), error);
@@ -174,7 +176,7 @@ constexpr std::array kStringFunctions{
 
 void registerStringLibrary(Vm& vm) {
     addFunctions(vm.rootTable, kStringFunctions);
-    addNativeClass(vm, "regexp", sizeof(RegexpRecord), releaseRegexp, kRegexpMethods);
+    addNativeClass(vm, "regexp", kRegexpRecords, kRegexpMethods);
 }
 
 }  // namespace squirrel::libs

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "squirrel/libs/native_library.h"
+#include "squirrel/native_registration.h"
 
 namespace squirrel::libs {
 

@@ -88,6 +88,7 @@ TEST(VirtualMachineTest, ALargerInitialStackTakesDeeperRecursion) {
 }
 
 struct RecursionCase {
+    const char* name;
     const char* source;
     const char* error;
 };
@@ -101,47 +102,69 @@ TEST_P(RecursionTest, UnboundedRecursionIsAStackOverflowError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RecursionTest,
-    ::testing::Values(RecursionCase{"function f(n) { return 1 + f(n + 1); } f(0);", "stack overflow"},
-                      RecursionCase{"::t <- delegate { _get = function(k) { return this[k + \"x\"]; } } : {};\n"
-                                    "function g() { return ::t.a; } g();",
-                                    "the index 'a' does not exist"},
-                      RecursionCase{"class R { function _get(k) { return this[k + \"x\"]; } } R().a;",
-                                    "the index 'a' does not exist"},
-                      RecursionCase{"class S { function _set(k, v) { this[k] = v; } } S().a = 1;", "stack overflow"},
-                      RecursionCase{"class A { function _add(o) { return this + o; } } A() + 1;",
-                                    "arith op + on between 'instance' and 'integer'"},
-                      RecursionCase{"function h() { [1, 2].sort(function(a, b) { h(); return 0; }); return 0; }\n"
-                                    "[1, 2].sort(function(a, b) { return h(); });",
-                                    "stack overflow"},
-                      RecursionCase{"local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\n"
-                                    "compilestring(s);",
-                                    "nesting too deep"}));
+    ::testing::Values(
+        RecursionCase{"plain_call", "function f(n) { return 1 + f(n + 1); } f(0);", "stack overflow"},
+        RecursionCase{"table_get",
+                      "::t <- delegate { _get = function(k) { return this[k + \"x\"]; } } : {};\n"
+                      "function g() { return ::t.a; } g();",
+                      "the index 'a' does not exist"},
+        RecursionCase{"instance_get", "class R { function _get(k) { return this[k + \"x\"]; } } R().a;",
+                      "the index 'a' does not exist"},
+        RecursionCase{"instance_set", "class S { function _set(k, v) { this[k] = v; } } S().a = 1;", "stack overflow"},
+        RecursionCase{"instance_add", "class A { function _add(o) { return this + o; } } A() + 1;",
+                      "arith op + on between 'instance' and 'integer'"},
+        RecursionCase{"through_a_native",
+                      "function h() { [1, 2].sort(function(a, b) { h(); return 0; }); return 0; }\n"
+                      "[1, 2].sort(function(a, b) { return h(); });",
+                      "stack overflow"},
+        RecursionCase{"compiler", "local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\ncompilestring(s);",
+                      "nesting too deep"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A host that limits a script's steps (backward jumps and calls) must be able to rely on the limit
 // after the script has caught "step limit exceeded" once: each form of step fails again.
-class StepLimitTest : public SquirrelTest, public ::testing::WithParamInterface<const char*> {};
+struct StepCase {
+    const char* name;
+    const char* step;
+};
+
+class StepLimitTest : public SquirrelTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(StepLimitTest, StaysReachedAfterTheScriptCatchesIt) {
-    vm.vm().limitSteps(1000);
+    vm.limitSteps(1000);
     // The catch block records the error without a call, which would itself be a step.
-    const std::string source = std::string("function f() { return 1; }\n"
-                                           "local n = 0, a = array(5000, 0);\n"
-                                           "try { while (true) n++; } catch (e) { ::caught <- e; }\n") +
-                               GetParam() + "\n::wentOn <- true;";
+    const std::string source = std::string(
+                                   "function f() { return 1; }\n"
+                                   "local n = 0, a = array(5000, 0);\n"
+                                   "try { while (true) n++; } catch (e) { ::caught <- e; }\n") +
+                               GetParam().step + "\n::wentOn <- true;";
     EXPECT_FALSE(vm.runBuffer(source, "steps.nut"));
     EXPECT_EQ(vm.lastError(), "step limit exceeded");
-    vm.vm().limitSteps(-1);
+    vm.limitSteps(-1);
     ASSERT_TRUE(vm.runBuffer("print(::caught + \", \" + (\"wentOn\" in getroottable()));", "check.nut"));
     EXPECT_EQ(printed, "step limit exceeded, false");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepLimitTest,
-                         ::testing::Values("for (local i = 0; i < 5000; i++) n++;", "do { n++; } while (n < 5000);",
-                                           "foreach (v in a) n++;", "f();"));
+                         ::testing::Values(StepCase{"for_loop", "for (local i = 0; i < 5000; i++) n++;"},
+                                           StepCase{"do_while", "do { n++; } while (n < 5000);"},
+                                           StepCase{"foreach", "foreach (v in a) n++;"}, StepCase{"call", "f();"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SquirrelTest, ANewStepLimitIsANewBudget) {
+    const char* loop = "for (local i = 0; i < 100; i++) {}";
+    vm.limitSteps(50);
+    EXPECT_FALSE(vm.runBuffer(loop, "loop.nut"));
+    vm.limitSteps(150);
+    EXPECT_TRUE(vm.runBuffer(loop, "loop.nut")) << vm.lastError();
+    EXPECT_FALSE(vm.runBuffer(loop, "loop.nut"));
+    EXPECT_EQ(vm.lastError(), "step limit exceeded");
+}
 
 // Metamethods of class instances run as frames of the caller's interpreter loop; a failure inside
 // one must still surface as the failure of the caller's operation.
 struct MetamethodCase {
+    const char* name;
     const char* source;
     const char* printed;
 };
@@ -182,15 +205,20 @@ TEST_P(InlineMetamethodTest, FailuresBecomeTheCallersError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InlineMetamethodTest,
     ::testing::Values(
-        MetamethodCase{"print(p.a + \" \" + p.safe + \" \" + p.gen);", "1 caught x 3"},
-        MetamethodCase{"try { p.boom; } catch (e) print(e);", "the index 'boom' does not exist"},
-        MetamethodCase{"try { p.zzz; } catch (e) print(e);", "the index 'zzz' does not exist"},
-        MetamethodCase{"try { p.bad = 3; } catch (e) print(e);", "no bad"}, MetamethodCase{"p.c = 5; print(p.c);", "5"},
-        MetamethodCase{"print((V(2) + 3).n + \" \" + (V(2) * V(4)).n);", "5 8"},
-        MetamethodCase{"try { V(1) + 0; } catch (e) print(e);", "arith op + on between 'instance' and 'integer'"},
-        MetamethodCase{"try { V(1) * 2; } catch (e) print(e);", "arith op * on between 'instance' and 'integer'"},
-        MetamethodCase{"function f(q) { return q.boom; } try { f(p); } catch (e) print(\"f: \" + e);",
-                       "f: the index 'boom' does not exist"}));
+        MetamethodCase{"get_catches_and_resumes", "print(p.a + \" \" + p.safe + \" \" + p.gen);", "1 caught x 3"},
+        MetamethodCase{"get_throws", "try { p.boom; } catch (e) print(e);", "the index 'boom' does not exist"},
+        MetamethodCase{"get_misses", "try { p.zzz; } catch (e) print(e);", "the index 'zzz' does not exist"},
+        MetamethodCase{"set_throws", "try { p.bad = 3; } catch (e) print(e);", "no bad"},
+        MetamethodCase{"set_stores", "p.c = 5; print(p.c);", "5"},
+        MetamethodCase{"arithmetic", "print((V(2) + 3).n + \" \" + (V(2) * V(4)).n);", "5 8"},
+        MetamethodCase{"add_throws", "try { V(1) + 0; } catch (e) print(e);",
+                       "arith op + on between 'instance' and 'integer'"},
+        MetamethodCase{"mul_fails_inside", "try { V(1) * 2; } catch (e) print(e);",
+                       "arith op * on between 'instance' and 'integer'"},
+        MetamethodCase{"get_throws_in_a_callee",
+                       "function f(q) { return q.boom; } try { f(p); } catch (e) print(\"f: \" + e);",
+                       "f: the index 'boom' does not exist"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SquirrelTest, AFailedInlineMetamethodLeavesNoReferenceBehind) {
     ASSERT_TRUE(vm.runBuffer(R"(
@@ -249,6 +277,112 @@ TEST_F(SquirrelTest, ANameMissingFromAnInstantiatedClassIsFoundInOtherClasses) {
     EXPECT_EQ(printed, "get:v;bv;get:v;false;cv;miss;x1;miss;x3;");
 }
 
+// A host shows the text of a script's error; anything else a script throws reads as kUnknownError,
+// wherever it is raised.
+TEST_F(SquirrelTest, AnErrorThatIsNotAStringIsTheUnknownErrorWhereverItIsRaised) {
+    EXPECT_EQ(squirrel::kUnknownError, "unknown error");
+    const struct {
+        const char* thrown;
+        std::string_view error;
+    } cases[] = {{"42", squirrel::kUnknownError},
+                 {"{ a = \"text\" }", squirrel::kUnknownError},
+                 {"null", squirrel::kUnknownError},
+                 {"\"text\"", "text"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        const std::string statement = std::string("throw ") + c.thrown + ";";
+        EXPECT_FALSE(vm.runBuffer(statement, "top.nut"));
+        EXPECT_EQ(vm.lastError(), c.error) << "at the top level of a buffer";
+        squirrel::LoadedScript script = vm.loadScript(statement, "loaded.nut");
+        ASSERT_TRUE(script) << vm.lastError();
+        EXPECT_FALSE(vm.run(script));
+        EXPECT_EQ(vm.lastError(), c.error) << "at the top level of a loaded script";
+        ASSERT_TRUE(vm.runBuffer("function thrower() { " + statement + " }", "f.nut"));
+        EXPECT_FALSE(vm.callGlobal("thrower"));
+        EXPECT_EQ(vm.lastError(), c.error) << "in a global function";
+        EXPECT_FALSE(vm.runBuffer("[1, 2].sort(function(a, b) { " + statement + " });", "sort.nut"));
+        EXPECT_EQ(vm.lastError(), c.error) << "through a native";
+    }
+}
+
+TEST_F(SquirrelTest, TheHostSetsAGlobalArrayOfStrings) {
+    ASSERT_TRUE(vm.setGlobal("ARGS", {"one", "two words", ""}));
+    ASSERT_TRUE(vm.setGlobal("NONE", {}));
+    ASSERT_TRUE(
+        vm.runBuffer("foreach (a in ARGS) print(typeof a + \":\" + a + \";\");\n"
+                     "print(ARGS.len() + \",\" + NONE.len());",
+                     "args.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "string:one;string:two words;string:;3,0");
+}
+
+TEST_F(SquirrelTest, ALoadedScriptRunsOnlyWhenAskedWithRootAsThis) {
+    squirrel::LoadedScript script = vm.loadScript(
+        "::runs <- (\"runs\" in getroottable() ? ::runs : 0) + 1;\n"
+        "print((this == getroottable()) + \" \" + ::runs + \" \" + getstackinfos(1).src + \";\");",
+        "scene/main.nut");
+    ASSERT_TRUE(script) << vm.lastError();
+    EXPECT_EQ(printed, "");
+    vm.collectGarbage();  // the handle keeps the function reachable
+    EXPECT_TRUE(vm.run(script)) << vm.lastError();
+    EXPECT_TRUE(vm.run(script)) << vm.lastError();
+    EXPECT_EQ(printed, "true 1 scene/main.nut;true 2 scene/main.nut;");
+}
+
+TEST_F(SquirrelTest, AFailedLoadGivesAnEmptyHandleAndTheReason) {
+    squirrel::LoadedScript bad = vm.loadScript("local a = ;", "bad.nut");
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(vm.lastError(), "expression expected");
+    EXPECT_FALSE(vm.run(bad));
+    EXPECT_EQ(vm.lastError(), "the script is not loaded in this machine");
+    EXPECT_FALSE(vm.loadScript(std::string("\xFA\xFAPHSQ", 6) + "damaged", "bad.cnut"));
+    EXPECT_EQ(vm.lastError(), "invalid bytecode file");
+    EXPECT_FALSE(vm.loadScriptFile("no/such/scene.nut"));
+    EXPECT_EQ(vm.lastError(), "cannot open the file");
+}
+
+TEST(LoadedScriptTest, RunsOnlyInTheMachineThatLoadedIt) {
+    squirrel::VirtualMachine first, second;
+    squirrel::LoadedScript script = first.loadScript("::ran <- true;", "first.nut");
+    EXPECT_FALSE(second.run(script));
+    EXPECT_EQ(second.lastError(), "the script is not loaded in this machine");
+    EXPECT_TRUE(first.run(script)) << first.lastError();
+}
+
+TEST(LoadedScriptTest, MovingHandsTheScriptOverAndResetLetsItGo) {
+    squirrel::VirtualMachine vm;
+    std::string printed;
+    vm.setPrintFunction([&](std::string_view text) { printed += text; });
+    squirrel::LoadedScript one = vm.loadScript("print(1);", "one.nut");
+    squirrel::LoadedScript two = vm.loadScript("print(2);", "two.nut");
+    squirrel::LoadedScript held = std::move(one);
+    EXPECT_FALSE(one);
+    EXPECT_TRUE(vm.run(held));
+    held = std::move(two);  // script one goes
+    EXPECT_FALSE(two);
+    EXPECT_TRUE(vm.run(held));
+    EXPECT_EQ(printed, "12");
+    held.reset();
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(vm.run(held));
+}
+
+// The machine lets its scripts go as it ends; a handle left over is empty, and resetting or destroying
+// it touches nothing (the sanitizer build would see a use of the freed machine).
+TEST(LoadedScriptTest, AHandleThatOutlivesItsMachineIsEmpty) {
+    squirrel::LoadedScript kept;
+    {
+        squirrel::VirtualMachine vm;
+        kept = vm.loadScript("local t = {}\nt.me <- t;\n::t <- t;", "cycle.nut");
+        ASSERT_TRUE(kept);
+        ASSERT_TRUE(vm.run(kept));
+    }
+    EXPECT_FALSE(kept);
+    kept.reset();
+    squirrel::VirtualMachine other;
+    EXPECT_FALSE(other.run(kept));
+}
+
 TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
     vm.registerFunction(
         "twice",
@@ -269,32 +403,51 @@ TEST_F(SquirrelTest, NativeFunctionsCheckArgumentTypesExactly) {
 struct Counter {
     int32_t count;
 };
-int releasedRecords = 0;
+int releasedCounters = 0;
+constexpr squirrel::NativeRecordType kCounters{sizeof(Counter), nullptr, [](void*) { ++releasedCounters; }};
+// Laid out as a Counter, but the records of another class; each starts at 100.
+constexpr squirrel::NativeRecordType kTallies{
+    sizeof(Counter), [](void* record) { static_cast<Counter*>(record)->count = 100; }, nullptr};
 
-TEST_F(SquirrelTest, NativeClassInstancesCarryARecord) {
-    releasedRecords = 0;
-    vm.registerClass("Counter", sizeof(Counter), [](void*) { ++releasedRecords; },
+void bumpCounter(squirrel::NativeCall& call) {
+    auto* c = static_cast<Counter*>(call.nativeRecord(0, kCounters));
+    if (!c) return call.fail("not a counter");
+    call.returnInteger(++c->count);
+}
+
+TEST_F(SquirrelTest, NativeClassInstancesCarryARecordOfTheirOwnType) {
+    releasedCounters = 0;
+    vm.registerClass("Counter", kCounters,
                      {{"constructor",
                        [](squirrel::NativeCall& call) {
                            int32_t start = 0;
                            call.getInteger(1, start);
-                           static_cast<Counter*>(call.nativeRecord(0))->count = start;
+                           static_cast<Counter*>(call.nativeRecord(0, kCounters))->count = start;
                        },
                        -1},
-                      {"bump",
+                      {"bump", bumpCounter, 1}});
+    vm.registerClass("Tally", kTallies,
+                     {{"bump", bumpCounter, 1},
+                      {"peek",
                        [](squirrel::NativeCall& call) {
-                           auto* c = static_cast<Counter*>(call.nativeRecord(0));
-                           call.returnInteger(++c->count);
+                           call.returnInteger(static_cast<Counter*>(call.nativeRecord(0, kTallies))->count);
                        },
                        1}});
     ASSERT_TRUE(vm.runBuffer(R"(
-        local a = Counter(10), b = Counter();
+        class Derived extends Counter {}
+        local a = Counter(10), b = Counter(), d = Derived();
         a.bump(); b.bump();
-        print(a.bump() + "," + b.bump() + "," + (a instanceof Counter));
+        print(a.bump() + "," + b.bump() + "," + d.bump() + "," + Tally().peek() + "," + (a instanceof Counter));
     )",
-                             "cls.nut"));
-    EXPECT_EQ(printed, "12,2,true");
-    EXPECT_EQ(releasedRecords, 2);
+                             "cls.nut"))
+        << vm.lastError();
+    EXPECT_EQ(printed, "12,2,1,100,true");
+    EXPECT_EQ(releasedCounters, 3);
+    for (const char* source : {"Tally().bump();", "Counter.bump.call(Tally());", "Counter.bump.call({});"}) {
+        SCOPED_TRACE(source);
+        EXPECT_FALSE(vm.runBuffer(source, "other.nut"));
+        EXPECT_EQ(vm.lastError(), "not a counter");
+    }
 }
 
 TEST_F(SquirrelTest, TryBlocksStayOpenAcrossAGeneratorsYield) {

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "squirrel/squirrel.h"
-#include "squirrel/vm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     squirrel::VirtualMachine machine;
     machine.setPrintFunction([](std::string_view) {});
-    machine.vm().limitSteps(20000);
+    machine.limitSteps(20000);
     machine.runBuffer(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.nut");
     return 0;
 }

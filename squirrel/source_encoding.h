@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace squirrel::libs {
+namespace squirrel {
 
 // The source text of a file's bytes. A trailing odd byte of UCS-2 text is dropped.
 std::string decodeSourceText(std::string_view bytes);
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

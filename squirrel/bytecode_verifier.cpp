@@ -1,14 +1,14 @@
 // One table gives the operand kinds of every opcode (what opcodes.h says each field means); a
 // worklist walk over the code then follows every path and tracks how many traps it has pushed.
 
-#include "squirrel/libs/bytecode_verifier.h"
+#include "squirrel/bytecode_verifier.h"
 
 #include <array>
 #include <vector>
 
 #include "squirrel/opcodes.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 namespace {
 
@@ -232,4 +232,4 @@ bool verifyFunction(const FuncProto& proto) {
     return Verifier(proto).run();
 }
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

@@ -11,7 +11,7 @@
 
 #include "squirrel/squirrel.h"
 
-namespace squirrel::binding {
+namespace script {
 
 template <typename Record>
 struct Member {
@@ -20,9 +20,9 @@ struct Member {
 };
 
 // What a write stores, from the value the script wrote (argument 2 of `call`).
-int32_t integerMemberValue(const NativeCall& call);
-float floatMemberValue(const NativeCall& call);
-bool boolMemberValue(const NativeCall& call);
+int32_t integerMemberValue(const squirrel::NativeCall& call);
+float floatMemberValue(const squirrel::NativeCall& call);
+bool boolMemberValue(const squirrel::NativeCall& call);
 
 template <typename Record>
 const Member<Record>* findMember(const std::vector<Member<Record>>& members, std::string_view name) {
@@ -34,7 +34,7 @@ const Member<Record>* findMember(const std::vector<Member<Record>>& members, std
 // Returns the member `name` as the call's result; false when there is none.
 template <typename Record>
 bool readMember(const std::vector<Member<Record>>& members, const Record& record, std::string_view name,
-                NativeCall& call) {
+                squirrel::NativeCall& call) {
     const Member<Record>* m = findMember(members, name);
     if (!m) return false;
     std::visit(
@@ -51,7 +51,7 @@ bool readMember(const std::vector<Member<Record>>& members, const Record& record
 // Stores the call's argument 2 into the member `name`, converted; false when there is none.
 template <typename Record>
 bool writeMember(const std::vector<Member<Record>>& members, Record& record, std::string_view name,
-                 const NativeCall& call) {
+                 const squirrel::NativeCall& call) {
     const Member<Record>* m = findMember(members, name);
     if (!m) return false;
     std::visit(
@@ -65,4 +65,4 @@ bool writeMember(const std::vector<Member<Record>>& members, Record& record, std
     return true;
 }
 
-}  // namespace squirrel::binding
+}  // namespace script

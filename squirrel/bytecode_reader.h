@@ -6,11 +6,11 @@
 
 #include "squirrel/objects.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 // True when `bytes` starts like a bytecode file (whether or not the rest is sound).
 bool isBytecode(std::string_view bytes);
 // The top-level function of the file in `protoOut`, or false.
 bool readBytecode(std::string_view bytes, Value& protoOut);
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

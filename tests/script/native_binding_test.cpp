@@ -2,13 +2,13 @@
 // error it raises: exact argument types, ignored extra arguments, null from functions without a
 // result, member conversions, and methods called on the wrong instance.
 
-#include "squirrel/binding/native_binding.h"
+#include "script/native_binding.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace binding = squirrel::binding;
+namespace binding = script;
 
 int32_t twice(int32_t v) {
     return v * 2;

@@ -1,13 +1,13 @@
 // Writes fields in the order bytecode_format.h lists them.
 
-#include "squirrel/libs/bytecode_writer.h"
+#include "squirrel/bytecode_writer.h"
 
 #include <bit>
 #include <cstring>
 
-#include "squirrel/libs/bytecode_format.h"
+#include "squirrel/bytecode_format.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool writeBytecode(const FuncProto& proto, std::string& out) {
     return true;
 }
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

@@ -7,11 +7,12 @@
 //   argument" and nothing runs; arguments beyond the parameters are ignored;
 // - the result (int32_t, float, bool, std::string) is handed to the script; a void function gives
 //   null;
-// - a class's instances each own a Record, default-constructed when the instance is made and
+// - a class's instances each own a Record, value-initialised when the instance is made and
 //   destroyed with it; its members are read and written like plain fields (member_access.h gives
 //   the conversions of a write, which never raises); a method called on anything but an instance of
 //   its class raises "Invalid Instance Type".
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -21,38 +22,38 @@
 #include <utility>
 #include <vector>
 
-#include "squirrel/binding/member_access.h"
+#include "script/member_access.h"
 #include "squirrel/squirrel.h"
 
-namespace squirrel::binding {
+namespace script {
 
 inline constexpr std::string_view kIncorrectArgument = "Incorrect function argument";
 inline constexpr std::string_view kInvalidInstance = "Invalid Instance Type";
 
 // Reads argument `index` when it has exactly the parameter's type.
-inline bool readArgument(const NativeCall& call, int32_t index, int32_t& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, int32_t& out) {
     return call.getInteger(index, out);
 }
-inline bool readArgument(const NativeCall& call, int32_t index, float& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, float& out) {
     return call.getFloat(index, out);
 }
-inline bool readArgument(const NativeCall& call, int32_t index, bool& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, bool& out) {
     return call.getBool(index, out);
 }
-inline bool readArgument(const NativeCall& call, int32_t index, std::string_view& out) {
+inline bool readArgument(const squirrel::NativeCall& call, int32_t index, std::string_view& out) {
     return call.getString(index, out);
 }
 
-inline void returnResult(NativeCall& call, int32_t v) {
+inline void returnResult(squirrel::NativeCall& call, int32_t v) {
     call.returnInteger(v);
 }
-inline void returnResult(NativeCall& call, float v) {
+inline void returnResult(squirrel::NativeCall& call, float v) {
     call.returnFloat(v);
 }
-inline void returnResult(NativeCall& call, bool v) {
+inline void returnResult(squirrel::NativeCall& call, bool v) {
     call.returnBool(v);
 }
-inline void returnResult(NativeCall& call, const std::string& v) {
+inline void returnResult(squirrel::NativeCall& call, const std::string& v) {
     call.returnString(v);
 }
 
@@ -61,7 +62,7 @@ namespace detail {
 // Reads the arguments from `first` on into a tuple, then calls `body` with them; on a wrong or
 // missing argument fails the call without calling it.
 template <typename R, typename... Args, typename Body>
-void callWithArguments(NativeCall& call, int32_t first, Body&& body) {
+void callWithArguments(squirrel::NativeCall& call, int32_t first, Body&& body) {
     std::tuple<std::decay_t<Args>...> args;
     bool ok = std::apply(
         [&](auto&... arg) {
@@ -77,18 +78,16 @@ void callWithArguments(NativeCall& call, int32_t first, Body&& body) {
     }
 }
 
-// An instance's native record: a tag naming its Record type, then the Record itself.
+// The records of the classes whose instances own a Record: one type, so one identity, per Record.
 template <typename Record>
-struct TaggedRecord {
-    static inline const char tagOfType = 0;
-    const char* tag;
-    Record record;
-};
+inline constexpr squirrel::NativeRecordType kRecordType{sizeof(Record), [](void* raw) { new (raw) Record(); },
+                                                        [](void* raw) { static_cast<Record*>(raw)->~Record(); }};
 
+// The Record of `this`, or nullptr when `this` is not an instance of a class that owns one.
 template <typename Record>
-Record* recordOf(const NativeCall& call) {
-    auto* tagged = static_cast<TaggedRecord<Record>*>(call.nativeRecord(0));
-    return tagged && tagged->tag == &TaggedRecord<Record>::tagOfType ? &tagged->record : nullptr;
+Record* recordOf(const squirrel::NativeCall& call) {
+    static_assert(alignof(Record) <= alignof(std::max_align_t), "records are allocated with malloc's alignment");
+    return static_cast<Record*>(call.nativeRecord(0, kRecordType<Record>));
 }
 
 inline std::string missingMemberText(std::string_view key) {
@@ -97,8 +96,8 @@ inline std::string missingMemberText(std::string_view key) {
 
 // _get or _set of a bound class: `access` reads or writes the member named by argument 1.
 template <typename Record, typename Access>
-NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access access) {
-    return [members, access](NativeCall& call) {
+squirrel::NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access access) {
+    return [members, access](squirrel::NativeCall& call) {
         Record* record = recordOf<Record>(call);
         std::string_view key;
         if (!record) return call.fail(kInvalidInstance);
@@ -106,26 +105,20 @@ NativeFunction memberHandler(const std::vector<Member<Record>>& members, Access 
     };
 }
 
-template <typename Record>
-void releaseRecord(void* raw) {
-    auto* tagged = static_cast<TaggedRecord<Record>*>(raw);
-    if (tagged->tag == &TaggedRecord<Record>::tagOfType) tagged->~TaggedRecord<Record>();
-}
-
 }  // namespace detail
 
-// Adds `function` to the root table under `name`.
+// Adds `function` to the root table under `name`; false when memory ran out.
 template <typename R, typename... Args>
-void addFunction(VirtualMachine& vm, const std::string& name, R (*function)(Args...)) {
-    vm.registerFunction(
-        name, [function](NativeCall& call) { detail::callWithArguments<R, Args...>(call, 1, function); }, 0);
+bool addFunction(squirrel::VirtualMachine& vm, const std::string& name, R (*function)(Args...)) {
+    return vm.registerFunction(
+        name, [function](squirrel::NativeCall& call) { detail::callWithArguments<R, Args...>(call, 1, function); }, 0);
 }
 
 // A method of a class whose instances own a Record: `function` gets the record of `this` first.
 template <typename Record, typename R, typename... Args>
-NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
+squirrel::NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
     return {name,
-            [function](NativeCall& call) {
+            [function](squirrel::NativeCall& call) {
                 Record* record = detail::recordOf<Record>(call);
                 if (!record) return call.fail(kInvalidInstance);
                 detail::callWithArguments<R, Args...>(call, 1,
@@ -134,20 +127,14 @@ NativeMethod method(const std::string& name, R (*function)(Record&, Args...)) {
             0};
 }
 
-// Adds the class `name` to the root table: its constructor makes a default Record, `members` are
-// the fields scripts see, `methods` come from method().
+// Adds the class `name` to the root table: each instance owns a Record, `members` are the fields
+// scripts see, `methods` come from method(). False when memory ran out.
 template <typename Record>
-void addClass(VirtualMachine& vm, const std::string& name, std::vector<Member<Record>> members,
-              std::vector<NativeMethod> methods) {
-    using Tagged = detail::TaggedRecord<Record>;
-    methods.push_back({"constructor",
-                       [](NativeCall& call) {
-                           if (void* raw = call.nativeRecord(0)) new (raw) Tagged{&Tagged::tagOfType, Record{}};
-                       },
-                       0});
+bool addClass(squirrel::VirtualMachine& vm, const std::string& name, std::vector<Member<Record>> members,
+              std::vector<squirrel::NativeMethod> methods) {
     methods.push_back({"_get", detail::memberHandler(members, readMember<Record>), 2});
     methods.push_back({"_set", detail::memberHandler(members, writeMember<Record>), 3});
-    vm.registerClass(name, sizeof(Tagged), detail::releaseRecord<Record>, methods);
+    return vm.registerClass(name, detail::kRecordType<Record>, methods);
 }
 
-}  // namespace squirrel::binding
+}  // namespace script

@@ -5,9 +5,9 @@
 
 #include "squirrel/objects.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 // Appends the whole file to `out`; false when a constant has a type the format cannot hold.
 bool writeBytecode(const FuncProto& proto, std::string& out);
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

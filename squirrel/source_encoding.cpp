@@ -1,10 +1,10 @@
 // Byte-order marks decide the encoding; without one the bytes are the text.
 
-#include "squirrel/libs/source_encoding.h"
+#include "squirrel/source_encoding.h"
 
 #include <cstdint>
 
-namespace squirrel::libs {
+namespace squirrel {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string decodeSourceText(std::string_view bytes) {
     return std::string(bytes);
 }
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

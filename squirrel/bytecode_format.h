@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace squirrel::libs {
+namespace squirrel {
 
 constexpr std::string_view kBytecodeMagic{"\xFA\xFAPHSQ", 6};
 constexpr std::string_view kBytecodeTail{"TAIL"};
@@ -24,4 +24,4 @@ constexpr uint8_t kBytecodeGenerator = 2;
 // Nested functions deeper than this are refused (the compiler's own nesting limit is far lower).
 constexpr int kMaxBytecodeNesting = 200;
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

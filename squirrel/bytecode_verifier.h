@@ -6,8 +6,8 @@
 
 #include "squirrel/objects.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 bool verifyFunction(const FuncProto& proto);
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

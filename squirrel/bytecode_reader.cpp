@@ -1,16 +1,16 @@
 // Every read is bounds-checked; counts are checked against the bytes left before anything is
 // reserved, so a damaged count cannot ask for more memory than the file could fill.
 
-#include "squirrel/libs/bytecode_reader.h"
+#include "squirrel/bytecode_reader.h"
 
 #include <cstring>
 #include <limits>
 
-#include "squirrel/libs/bytecode_format.h"
-#include "squirrel/libs/bytecode_verifier.h"
+#include "squirrel/bytecode_format.h"
+#include "squirrel/bytecode_verifier.h"
 #include "squirrel/vm.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 namespace {
 
@@ -138,4 +138,4 @@ bool readBytecode(std::string_view bytes, Value& protoOut) {
     return true;
 }
 
-}  // namespace squirrel::libs
+}  // namespace squirrel

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "squirrel/bytecode_reader.h"
+#include "squirrel/bytecode_writer.h"
 #include "squirrel/compiler.h"
-#include "squirrel/libs/bytecode_reader.h"
-#include "squirrel/libs/bytecode_writer.h"
 #include "squirrel/opcodes.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using squirrel::FuncProto;
 using squirrel::Value;
 
-const std::filesystem::path kShared = "../../../../shared/squirrel";
+const std::filesystem::path kShared = "../../../shared/squirrel";
 
 class BytecodeTest : public ::testing::Test {
 protected:
@@ -29,10 +29,10 @@ protected:
     // Writes the function and reads it back; the second write must equal the first.
     bool roundTrips(const FuncProto& p) {
         std::string first, second;
-        if (!squirrel::libs::writeBytecode(p, first)) return false;
+        if (!squirrel::writeBytecode(p, first)) return false;
         Value back;
-        if (!squirrel::libs::readBytecode(first, back)) return false;
-        return squirrel::libs::writeBytecode(*static_cast<FuncProto*>(back.o), second) && first == second;
+        if (!squirrel::readBytecode(first, back)) return false;
+        return squirrel::writeBytecode(*static_cast<FuncProto*>(back.o), second) && first == second;
     }
     squirrel::Vm vm{1024};
     Value proto;
@@ -57,13 +57,12 @@ TEST_F(BytecodeTest, EveryCorpusAndBenchmarkScriptRoundTrips) {
 
 TEST_F(BytecodeTest, EveryTruncationIsRefused) {
     std::string bytes;
-    ASSERT_TRUE(
-        squirrel::libs::writeBytecode(compile("local f = function(a, b) { return a + b; }\nreturn f(1, 2);"), bytes));
+    ASSERT_TRUE(squirrel::writeBytecode(compile("local f = function(a, b) { return a + b; }\nreturn f(1, 2);"), bytes));
     Value back;
     for (size_t length = 0; length < bytes.size(); ++length)
-        EXPECT_FALSE(squirrel::libs::readBytecode(bytes.substr(0, length), back)) << length;
-    EXPECT_FALSE(squirrel::libs::readBytecode(bytes + "x", back));
-    EXPECT_TRUE(squirrel::libs::readBytecode(bytes, back));
+        EXPECT_FALSE(squirrel::readBytecode(bytes.substr(0, length), back)) << length;
+    EXPECT_FALSE(squirrel::readBytecode(bytes + "x", back));
+    EXPECT_TRUE(squirrel::readBytecode(bytes, back));
 }
 
 // One damage done to a compiled function that has a trap, a foreach and a local.

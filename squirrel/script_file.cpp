@@ -1,14 +1,14 @@
 // The whole file is read at once; the magic at its start tells bytecode from source.
 
-#include "squirrel/libs/script_file.h"
+#include "squirrel/script_file.h"
 
 #include <cstdio>
 
+#include "squirrel/bytecode_reader.h"
 #include "squirrel/compiler.h"
-#include "squirrel/libs/bytecode_reader.h"
-#include "squirrel/libs/source_encoding.h"
+#include "squirrel/source_encoding.h"
 
-namespace squirrel::libs {
+namespace squirrel {
 
 namespace {
 
@@ -24,8 +24,8 @@ Value closureOf(const Value& proto) {
 }
 
 // The whole file; false when it cannot be opened or read to its end (a folder opens but cannot be read).
-bool readWholeFile(std::string_view path, std::string& bytes) {
-    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+bool readWholeFile(Vm& vm, std::string_view path, std::string& bytes) {
+    std::FILE* file = vm.openFile(path, "rb");
     if (!file) return false;
     char chunk[1 << 16];
     size_t count;
@@ -39,7 +39,7 @@ bool readWholeFile(std::string_view path, std::string& bytes) {
 
 bool loadScriptFile(Vm& vm, std::string_view path, bool raiseCompileError, Value& closure, std::string& error) {
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
+    if (!readWholeFile(vm, path, bytes)) {
         error = "cannot open the file";
         return false;
     }
@@ -67,4 +67,4 @@ bool loadScript(Vm& vm, std::string_view bytes, std::string_view path, bool rais
     return true;
 }
 
-}  // namespace squirrel::libs
+}  // namespace squirrel
