@@ -66,7 +66,8 @@ TEST(AuxLibraryTest, PrintCallStackShowsTheNativeCallersFrames) {
     squirrel::VirtualMachine vm;
     std::string printed;
     vm.setPrintFunction([&](std::string_view text) { printed += text; });
-    vm.registerFunction("dump", [&](squirrel::NativeCall&) { squirrel::libs::printCallStack(vm); }, 1);
+    vm.registerFunction(
+        "dump", [&](squirrel::NativeCall&) { squirrel::libs::printCallStack(vm); }, 1);
     ASSERT_TRUE(vm.runBuffer("function f(a) { dump(); }\nf(7);", "s.nut"));
     EXPECT_EQ(printed,
               "\nCALLSTACK\n*FUNCTION [dump()] NATIVE line [-1]\n*FUNCTION [f()] s.nut line [1]\n"
