@@ -2,8 +2,9 @@
 
 namespace app {
 
-GAME_MAIN::GAME_MAIN(platform::Backend& backend, Subsystems subsystems)
-    : GX_APP_2(backend, subsystems), game_(subsystems.makeGame(*this)) {}
+GAME_MAIN::GAME_MAIN(platform::Backend& backend, Subsystems subsystems) : GX_APP_2(backend, subsystems) {
+    game = subsystems.makeGame(*this);
+}
 
 // The passes of the scene, after what the game drew itself (the field). Pictures queued to come
 // first lie under everything 3D; what comes after the depth-tested passes is drawn over everything.

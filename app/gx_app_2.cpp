@@ -111,7 +111,7 @@ bool GX_APP_2::mainLoop() {
     display->setRampTexture(fillTexture);
 
     vsyncFlag = 1;
-    configure();
+    game->configure();
 
     timeBank = 20;
     tickTime = now();
@@ -121,7 +121,7 @@ bool GX_APP_2::mainLoop() {
         input->resetRing(tickTime);
     }
     input->setPaused(false);
-    gameStart();
+    game->gameStart();
 
     while (running) {
         if (window->isMinimised() || !window->isActive()) {
@@ -133,7 +133,7 @@ bool GX_APP_2::mainLoop() {
 
     input->setPaused(true);
     if (music->playing()) music->stop();
-    gameEnd();
+    game->gameEnd();
     return true;
 }
 
@@ -154,7 +154,7 @@ void GX_APP_2::runLogicTicks() {
     input->beginTicks();
     while (timeBank >= kTickMs && (tickLimit == 0 || ticksRun < tickLimit)) {
         input->takeTickState();
-        logicTick();
+        game->logicTick();
         ++ticksRun;
         input->advanceReadPosition(tickTime);
         timeBank -= kTickMs;
@@ -172,9 +172,9 @@ void GX_APP_2::drawFrame() {
     // A camera whose position is its target has no view: the previous matrix stays.
     render3d::buildLookAtMatrix(viewMatrix, cameraPosition, cameraTarget, {0.0f, 1.0f, 0.0f});
     display->setView(viewMatrix);
-    drawScene();
+    game->drawScene();
     display->endScene();
-    drawOverlay();
+    game->drawOverlay();
     display->present(vsyncFlag != 0);
     screenshots.afterPresent(*display, ticksRun);
     pumpMessage();

@@ -1,9 +1,8 @@
 #pragma once
 // GX_APP_2: start-up, the fixed-tick frame loop with its pacing, the mouse, the input lock and
 // shutdown. Game logic runs in ticks of 50 ms of active time, caught up after slow frames; a drawn
-// frame lasts at least 30 ms. What the game does at start, in each tick, in the scene, over it, at
-// configuration and at the end comes from GAME_MAIN's game (engine/game.h); here those steps do
-// nothing.
+// frame lasts at least 30 ms. What happens at start, in each tick, in the scene, over it, at
+// configuration and at the end is the game's (engine/game.h), which GAME_MAIN makes.
 
 #include <array>
 #include <mutex>
@@ -24,26 +23,11 @@ constexpr uint32_t kMinimumFrameMs = 30;
 
 class GX_APP_2 : public GX_APP {
 public:
-    GX_APP_2(platform::Backend& backend, Subsystems subsystems);
-
     void initMembers() override;
     void startUp() override;
     bool mainLoop() override;
     void shutDown() override;
     bool onMessage(const platform::Message& message) override;
-
-    // The game begins (after the first ring reset).
-    virtual void gameStart() {}
-    // One logic tick.
-    virtual void logicTick() {}
-    // The 3D scene of a drawn frame.
-    virtual void drawScene() {}
-    // What is drawn over the 3D scene.
-    virtual void drawOverlay() {}
-    // Runs once before the first frame.
-    virtual void configure() {}
-    // The game ends (after the last frame).
-    virtual void gameEnd() {}
 
     // Script functions: where the camera stands and what it looks at. The device's view follows at
     // the next drawn frame.
@@ -83,6 +67,11 @@ public:
     uint32_t ticksRun = 0;
     // Frames to save as PNG, by the tick after which they were presented.
     ScreenshotPlan screenshots;
+    // Made last and gone first: the game may use everything above.
+    std::unique_ptr<engine::Game> game;
+
+protected:
+    GX_APP_2(platform::Backend& backend, Subsystems subsystems);
 
 private:
     void frameStep();

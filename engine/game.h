@@ -41,8 +41,8 @@ public:
     virtual void gameEnd() {}
 };
 
-// Makes the game of a run for the shell that runs it. The game may keep the shell; it must not call
-// it before gameStart.
+// Makes the game of a run for the shell that runs it. The game may keep the shell and use it from
+// its operations, not while it is being made (the shell is not finished then).
 using MakeGame = std::function<std::unique_ptr<Game>(GameShell& shell)>;
 
 }  // namespace engine
