@@ -141,6 +141,7 @@ TEST(StartUp, DisplayFailureEndsTheRunBeforeAnythingElseStarts) {
 
 TEST(StartUp, PadPluginIsUsedOnlyWhenTheSettingsAskForIt) {
     for (const uint8_t usePad : {0, 1}) {
+        SCOPED_TRACE(usePad ? "usePad 1" : "usePad 0");
         GameFolder folder;
         std::filesystem::copy_file(PAD_PLUGIN_PATH, folder.path() / "input.so");
         HeadlessRun run;

@@ -39,15 +39,17 @@ struct ProcessRun {
 
 TEST(Process, WindowFollowsTheSettingsFile) {
     const struct {
+        const char* name;
         std::string initDat;
         const char* window;
     } cases[] = {
-        {std::string("\x01\x00\x00\x00\x00\x01\x10\x00", 8), "display.window windowed 320x240"},
-        {std::string("\x01\x00\x00\x00\x02\x00\x10\x00", 8), "display.window windowed 640x480"},
-        {std::string("\x01\x00\x00\x00\x01\x00\x10\x00", 8), "display.window full-screen 640x480"},
-        {std::string("\x01\x00", 2), "display.window full-screen 640x480"},
+        {"half size", std::string("\x01\x00\x00\x00\x00\x01\x10\x00", 8), "display.window windowed 320x240"},
+        {"full-screen flag 2", std::string("\x01\x00\x00\x00\x02\x00\x10\x00", 8), "display.window windowed 640x480"},
+        {"full screen", std::string("\x01\x00\x00\x00\x01\x00\x10\x00", 8), "display.window full-screen 640x480"},
+        {"short file", std::string("\x01\x00", 2), "display.window full-screen 640x480"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         GameFolder folder;
         folder.write("init.dat", c.initDat);
         ProcessRun run;
