@@ -1,3 +1,5 @@
+#include "platform/sdl/sdl_backend.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 
 #include "app/game_main.h"
 #include "app/runtime_subsystems.h"
-#include "platform/sdl/sdl_backend.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/golden_image.h"
 
@@ -111,7 +112,7 @@ private:
 TEST(SdlWindow, ShowsTheLoadingScreenAsPresented) {
     // SDL's offscreen screen with its software renderer keeps the presented picture to read back.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    const std::filesystem::path golden = std::filesystem::absolute("golden/loading_screen_640x480.png");
+    const std::filesystem::path golden = LOADING_SCREEN_GOLDEN;  // the loading screen every display shows
     testing_support::GameFolder folder;
     auto backend = openBackend("offscreen");
     ASSERT_TRUE(backend);
