@@ -1,7 +1,8 @@
 #pragma once
 // Subsystems that do nothing, for the parts of the runtime that are not built yet: the shell runs
-// its whole start-up, frame loop and shutdown against them. Music never plays; the input sampler
-// only waits for the run to end; the game draws only the engine's own scene passes.
+// its whole start-up, frame loop and shutdown against them, and scripts see a machine without a
+// sound device (no wave handles), a synthesizer (no music) or input (nothing pressed). The input
+// sampler only waits for the run to end; the game draws only the engine's own scene passes.
 
 #include "engine/game.h"
 #include "engine/input_sampler.h"
@@ -15,6 +16,10 @@ class EmptySound final : public engine::SoundDevice {
 public:
     void initialise() override {}
     void setWaveFolder(std::string_view) override {}
+    int32_t loadWave(std::string_view) override { return -1; }
+    void unloadWave(int32_t) override {}
+    void playWave(int32_t) override {}
+    void stopWave(int32_t) override {}
 };
 
 class EmptyMusic final : public engine::MusicDevice {
@@ -23,6 +28,11 @@ public:
     void tick() override {}
     bool playing() const override { return false; }
     void stop() override {}
+    bool loadMidi(std::string_view) override { return false; }
+    void unloadMidi() override {}
+    void playMidi(int32_t) override {}
+    void stopMidi() override {}
+    void setMidiValume(int32_t) override {}
 };
 
 class EmptyInput final : public engine::InputSampler {
@@ -39,6 +49,7 @@ public:
     void takeTickState() override {}
     void advanceReadPosition(uint32_t) override {}
     void endTicks() override {}
+    engine::TickState tickState() const override { return {}; }
 
 private:
     platform::Clock& clock_;

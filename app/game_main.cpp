@@ -1,9 +1,15 @@
 #include "app/game_main.h"
 
+#include "platform/shift_jis.h"
+
 namespace app {
 
 GAME_MAIN::GAME_MAIN(platform::Backend& backend, Subsystems subsystems) : GX_APP_2(backend, subsystems) {
     game = subsystems.makeGame(*this);
+}
+
+void GAME_MAIN::showMessageBox(std::string_view caption, std::string_view text) {
+    backend.showMessageBox(window.get(), platform::shiftJisToUtf8Lossy(caption), platform::shiftJisToUtf8Lossy(text));
 }
 
 // The passes of the scene, after what the game drew itself (the field). Pictures queued to come

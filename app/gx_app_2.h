@@ -29,11 +29,6 @@ public:
     void shutDown() override;
     bool onMessage(const platform::Message& message) override;
 
-    // Script functions: where the camera stands and what it looks at. The device's view follows at
-    // the next drawn frame.
-    void setCameraIti(float x, float y, float z) { cameraPosition = {x, y, z}; }
-    void setCameraSiten(float x, float y, float z) { cameraTarget = {x, y, z}; }
-
     std::array<char, 60> banner{};
     std::unique_ptr<engine::DisplayDevice> display;
     std::unique_ptr<engine::SoundDevice> sound;

@@ -60,6 +60,21 @@ public:
     virtual void setTextureFolder(std::string_view folder) = 0;
     virtual int32_t findOrLoadTexture(std::string_view fileName) = 0;
     virtual void setRampTexture(int32_t texture) = 0;
+    // Meshes are lit from here (a direction for lit meshes, a point for the light ramp).
+    virtual void setLightVector(const platform::D3DVECTOR& lightVector) = 0;
+
+    // The script texture slots and this frame's screen pictures (the scripts' loadTexture,
+    // unloadTexture, drawTextureFirst and drawTextureLast). clearTextureSlots empties every slot and
+    // the picture queue, at scene start and game end.
+    virtual bool loadTexture(int32_t slot, std::string_view fileName) = 0;
+    virtual void unloadTexture(int32_t slot) = 0;
+    virtual void clearTextureSlots() = 0;
+    struct Picture {
+        int32_t slot, x, y, width, height, angle, srcLeft, srcTop, srcRight, srcBottom;
+        float r, g, b, a, pivotX, pivotY;
+    };
+    virtual void drawTextureFirst(const Picture& picture) = 0;
+    virtual void drawTextureLast(const Picture& picture) = 0;
 };
 
 }  // namespace engine

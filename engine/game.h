@@ -4,18 +4,54 @@
 // frame, over that scene, at configuration and at game end, and nothing else. The script host is
 // the game of a real run; tests bring their own.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/display_device.h"
+#include "engine/input_sampler.h"
+#include "engine/music_device.h"
+#include "engine/sound_device.h"
 
 namespace engine {
 
-// What the shell offers the game it runs.
+// What the shell offers the game it runs: its subsystems, the camera, the mouse, the window's
+// title and message boxes, the run's time, and the engine's own passes of a frame's scene.
 class GameShell {
 public:
-    // The display and its 3D device.
     virtual DisplayDevice& displayDevice() = 0;
+    virtual SoundDevice& soundDevice() = 0;
+    virtual MusicDevice& musicDevice() = 0;
+    virtual InputSampler& inputSampler() = 0;
+
+    // Where the camera stands and what it looks at; the view follows at the next drawn frame.
+    virtual void setCameraIti(float x, float y, float z) = 0;
+    virtual void setCameraSiten(float x, float y, float z) = 0;
+
+    struct Mouse {
+        int32_t x = 0, y = 0;
+        bool leftButton = false, rightButton = false;
+    };
+    // The mouse in the game picture, as the window's messages left it.
+    virtual Mouse mouse() const = 0;
+
+    // The window's title (Shift-JIS bytes).
+    virtual void setTitle(std::string_view title) = 0;
+    // A message box owned by the game window (caption and text Shift-JIS bytes, as scripts give them).
+    virtual void showMessageBox(std::string_view caption, std::string_view text) = 0;
+
+    // Whether the game is still running; endGame makes this frame or tick the last.
+    virtual bool running() const = 0;
+    virtual void endGame() = 0;
+    // The run's clock in milliseconds.
+    virtual uint32_t nowMs() = 0;
+    // Starts the current frame's logic time again, so time spent loading is not caught up by ticks.
+    virtual void restartLogicTime() = 0;
+    // A seed for the scripts' random numbers: the time of day, or the virtual clock's time, so that
+    // a run on the virtual clock repeats.
+    virtual uint32_t randomSeed() = 0;
+
     // The engine's own passes of a frame's 3D scene (screen pictures, objects, boards), in their
     // fixed order. The game calls it from drawScene, after drawing its own part of the scene.
     virtual void drawScenePasses() = 0;

@@ -2,10 +2,18 @@
 // The input ring and the sampling thread's work. The shell holds the input lock around every call
 // except samplingLoop, which runs on the sampling thread and takes the lock itself.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 namespace engine {
+
+// What the scripts read in a logic tick: the four directions and the five buttons of the sample the
+// tick took.
+struct TickState {
+    bool up = false, down = false, left = false, right = false;
+    std::array<bool, 5> buttons{};
+};
 
 class InputSampler {
 public:
@@ -25,6 +33,8 @@ public:
     virtual void advanceReadPosition(uint32_t tickTime) = 0;
     // After the ticks: the next frame starts reading at the newest sample.
     virtual void endTicks() = 0;
+    // The state the latest tick took (also read while a frame is drawn).
+    virtual TickState tickState() const = 0;
 };
 
 }  // namespace engine

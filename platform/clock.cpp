@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace platform {
 
@@ -11,6 +12,10 @@ uint32_t RealClock::nowMs() {
 
 void RealClock::sleepMs(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+uint32_t RealClock::randomSeed() {
+    return static_cast<uint32_t>(std::time(nullptr));
 }
 
 VirtualClock::VirtualClock() : driver_(std::this_thread::get_id()) {}

@@ -16,12 +16,16 @@ public:
     // Milliseconds since an arbitrary origin; wraps after 49.7 days like the original timer.
     virtual uint32_t nowMs() = 0;
     virtual void sleepMs(uint32_t ms) = 0;
+    // A seed for random numbers: the time of day on a real clock; on the virtual clock its own time,
+    // so that a run repeats.
+    virtual uint32_t randomSeed() = 0;
 };
 
 class RealClock final : public Clock {
 public:
     uint32_t nowMs() override;
     void sleepMs(uint32_t ms) override;
+    uint32_t randomSeed() override;
 };
 
 // Time advances only when the driving thread (the one that created the clock) sleeps. Any other
@@ -35,6 +39,7 @@ public:
     VirtualClock();
     uint32_t nowMs() override;
     void sleepMs(uint32_t ms) override;
+    uint32_t randomSeed() override { return nowMs(); }
     // Moves time forward without sleeping (tests use it to stand for slow work).
     void advance(uint32_t ms);
 

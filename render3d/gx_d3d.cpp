@@ -101,6 +101,16 @@ void GX_D3D::setAdditiveBlend(bool additive) {
     }
 }
 
+void GX_D3D::drawTextureFirst(const Picture& p) {
+    textures_->pictures.drawTextureFirst(p.slot, p.x, p.y, p.width, p.height, p.angle, p.srcLeft, p.srcTop, p.srcRight,
+                                         p.srcBottom, p.r, p.g, p.b, p.a, p.pivotX, p.pivotY);
+}
+
+void GX_D3D::drawTextureLast(const Picture& p) {
+    textures_->pictures.drawTextureLast(p.slot, p.x, p.y, p.width, p.height, p.angle, p.srcLeft, p.srcTop, p.srcRight,
+                                        p.srcBottom, p.r, p.g, p.b, p.a, p.pivotX, p.pivotY);
+}
+
 void GX_D3D::drawPictures(std::int32_t last) {
     if (device) textures_->pictures.drawPictures(last, textures_->slots, textures_->table, *device);
 }

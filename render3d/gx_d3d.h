@@ -115,6 +115,14 @@ public:
         return textures_->table.findOrLoadTexture(fileName);
     }
     void setRampTexture(std::int32_t texture) override { rampTexture = texture; }
+    void setLightVector(const D3DVECTOR& vector) override { lightVector = vector; }
+    bool loadTexture(std::int32_t slot, std::string_view fileName) override {
+        return textures_->slots.loadTexture(slot, fileName);
+    }
+    void unloadTexture(std::int32_t slot) override { textures_->slots.unloadTexture(slot); }
+    void clearTextureSlots() override { textures_->slots.clearTextureSlots(textures_->pictures); }
+    void drawTextureFirst(const Picture& p) override;
+    void drawTextureLast(const Picture& p) override;
 
     std::unique_ptr<platform::Device3D> device;
     std::array<char, 256> deviceName{};  // "NoDevice..." until a device type is chosen

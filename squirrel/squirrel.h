@@ -39,6 +39,9 @@ struct NativeRecordType {
     uint32_t size;
     void (*construct)(void* record);
     void (*destroy)(void* record);
+    // When set, a clone of an instance gets a copy of its record: `copy` is called on the clone's
+    // newly made record with the original's. Without it the clone's record is a new one.
+    void (*copy)(void* to, const void* from) = nullptr;
 };
 
 // Arguments of a native function as the script passed them; index 0 is `this`. The machine makes one

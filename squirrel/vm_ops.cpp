@@ -739,6 +739,8 @@ Value cloneValue(Thread& th, const Value& v) {
             InstanceObject* inst = newInstance(src->cls());
             Value result(static_cast<Object*>(inst));
             std::copy_n(src->fields(), src->fieldCount, inst->fields());
+            if (src->nativeRecord && src->recordType->copy)
+                src->recordType->copy(inst->nativeRecord, src->nativeRecord);
             Value mm;
             if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});
             return result;

@@ -59,6 +59,18 @@ public:
         return note("display.texture " + std::string(name)), 0;
     }
     void setRampTexture(int32_t) override {}
+    void setLightVector(const platform::D3DVECTOR&) override {}
+    bool loadTexture(int32_t slot, std::string_view name) override {
+        return note("display.loadTexture " + std::to_string(slot) + " " + std::string(name)), true;
+    }
+    void unloadTexture(int32_t slot) override { note("display.unloadTexture " + std::to_string(slot)); }
+    void clearTextureSlots() override { note("display.clearTextureSlots"); }
+    void drawTextureFirst(const Picture& picture) override {
+        note("display.pictureFirst " + std::to_string(picture.slot));
+    }
+    void drawTextureLast(const Picture& picture) override {
+        note("display.pictureLast " + std::to_string(picture.slot));
+    }
 
 private:
     void note(std::string entry) const { journal_.push_back(std::move(entry)); }
@@ -74,6 +86,10 @@ public:
     explicit RecordingSound(Journal& journal) : journal_(journal) {}
     void initialise() override { journal_.push_back("sound.initialise"); }
     void setWaveFolder(std::string_view folder) override { journal_.push_back("sound.folder " + std::string(folder)); }
+    int32_t loadWave(std::string_view) override { return -1; }
+    void unloadWave(int32_t) override {}
+    void playWave(int32_t) override {}
+    void stopWave(int32_t) override {}
 
 private:
     Journal& journal_;
@@ -93,6 +109,11 @@ public:
         playing_ = false;
         journal_.push_back("music.stop");
     }
+    bool loadMidi(std::string_view) override { return false; }
+    void unloadMidi() override {}
+    void playMidi(int32_t) override {}
+    void stopMidi() override {}
+    void setMidiValume(int32_t) override {}
 
 private:
     Journal& journal_;
@@ -112,6 +133,7 @@ public:
     void takeTickState() override {}
     void advanceReadPosition(uint32_t) override {}
     void endTicks() override {}
+    engine::TickState tickState() const override { return {}; }
 
 private:
     Journal& journal_;

@@ -61,9 +61,11 @@ protected:
         binding::addFunction(vm, "negate", negate);
         binding::addFunction(vm, "shout", shout);
         binding::addFunction(vm, "countArguments", countArguments);
+        binding::addFunction(vm, "tally", [this]() -> int32_t { return ++tallies; });
     }
     squirrel::VirtualMachine vm;
     std::string printed;
+    int32_t tallies = 0;
 };
 
 struct BindingCase {
@@ -72,6 +74,10 @@ struct BindingCase {
     const char* printed;  // what the script prints, when it runs to its end
     const char* error;    // or the error it raises
 };
+
+void PrintTo(const BindingCase& c, std::ostream* out) {
+    *out << c.script;
+}
 
 class BindingRulesTest : public NativeBindingTest, public ::testing::WithParamInterface<BindingCase> {};
 
@@ -103,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"bool_takes_bool", "print(negate(false));", "true", nullptr},
         BindingCase{"string_refuses_integer", "shout(5);", nullptr, kWrong},
         BindingCase{"string_result", "print(shout(\"hey\"));", "hey!", nullptr},
+        BindingCase{"string_ends_at_its_first_zero_byte", "print(shout(\"ab\\x0000cd\"));", "ab!", nullptr},
+        BindingCase{"lambda_keeps_what_it_captured", "print(tally() + tally());", "3", nullptr},
         BindingCase{"members_read_with_their_types",
                     "local t = Thing(); print(t.index + typeof t.index + t.x + typeof t.x + t.isAlpha);",
                     "5integer1.5floattrue", nullptr},
@@ -120,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "true", nullptr},
         BindingCase{"instances_own_their_records",
                     "local a = Thing(), b = Thing(); a.move(1.0); print(a.getX() + \",\" + b.getX());", "2.5,1.5",
+                    nullptr},
+        BindingCase{"clone_owns_a_copy_of_the_record",
+                    "local a = Thing(); a.x = 4.0; local b = clone a; b.x = 5.0; print(a.x + \",\" + b.x);", "4,5",
                     nullptr},
         BindingCase{"method_checks_arguments", "Thing().move(1);", nullptr, kWrong},
         BindingCase{"method_on_another_class", "Thing().getX.call(Other());", nullptr, "Invalid Instance Type"},
