@@ -52,28 +52,6 @@ std::string localText(const Value& v) {
     }
 }
 
-// The call stack and every frame's locals, innermost first.
-std::string callStackText(Thread& th) {
-    std::string out = "\nCALLSTACK\n";
-    // Skip the frame of the handler itself when it runs as a native.
-    size_t top = th.frames.size();
-    if (top && th.frames.back().native && th.frames.back().native->fn == standardErrorHandler) --top;
-    for (size_t k = top; k-- > 0;) {
-        std::string name, source;
-        int32_t line;
-        describeFrame(th.frames[k], name, source, line);
-        out += "*FUNCTION [" + name + "()] " + source + " line [" + std::to_string(line) + "]\n";
-    }
-    out += "\nLOCALS\n";
-    for (size_t k = top; k-- > 0;) {
-        std::vector<std::pair<Value, Value>> locals;
-        visibleLocals(th, th.frames[k], locals);
-        for (auto& [name, value] : locals)
-            out.append("[").append(asString(name)->view()).append("] ").append(localText(value)).append("\n");
-    }
-    return out;
-}
-
 }  // namespace
 
 int32_t FuncProto::lineAt(uint32_t pc) const {
@@ -138,6 +116,29 @@ void visibleLocals(const Thread& th, const Frame& frame, std::vector<std::pair<V
     }
 }
 
+// The call stack and every frame's locals, innermost first, printed a line at a time as the
+// standard handlers print them: a host that ends each print with a line break (a log) gets the
+// report in the same pieces.
+void printCallStack(Thread& th) {
+    th.vm->print("\nCALLSTACK\n");
+    // Skip the frame of the handler itself when it runs as a native.
+    size_t top = th.frames.size();
+    if (top && th.frames.back().native && th.frames.back().native->fn == standardErrorHandler) --top;
+    for (size_t k = top; k-- > 0;) {
+        std::string name, source;
+        int32_t line;
+        describeFrame(th.frames[k], name, source, line);
+        th.vm->print("*FUNCTION [" + name + "()] " + source + " line [" + std::to_string(line) + "]\n");
+    }
+    th.vm->print("\nLOCALS\n");
+    for (size_t k = top; k-- > 0;) {
+        std::vector<std::pair<Value, Value>> locals;
+        visibleLocals(th, th.frames[k], locals);
+        for (auto& [name, value] : locals)
+            th.vm->print("[" + std::string(asString(name)->view()) + "] " + localText(value) + "\n");
+    }
+}
+
 Value standardErrorHandler(Thread& th, Value* args, int32_t nargs) {
     printErrorReport(th, nargs > 1 ? args[1] : Value());
     return Value();
@@ -145,11 +146,8 @@ Value standardErrorHandler(Thread& th, Value* args, int32_t nargs) {
 
 void printErrorReport(Thread& th, const Value& error) {
     std::string text = error.type == Type::String ? std::string(asString(error)->view()) : "unknown";
-    th.vm->print("\nAN ERROR HAS OCCURED [" + text + "]\n" + callStackText(th));
-}
-
-void printCallStack(Thread& th) {
-    th.vm->print(callStackText(th));
+    th.vm->print("\nAN ERROR HAS OCCURED [" + text + "]\n");
+    printCallStack(th);
 }
 
 void reportCompileError(Vm& vm, std::string_view source, int32_t line, int32_t column, std::string_view message) {
