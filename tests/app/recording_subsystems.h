@@ -3,6 +3,7 @@
 // the order of start-up, frames and shutdown. The game is the runtime's empty one until a test
 // brings its own.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,21 @@ public:
     bool beginFrame() override { return note("display.beginFrame"), true; }
     void present(bool) override { note("display.present"); }
     std::optional<platform::Image> presentedFrame() const override { return std::nullopt; }
-    void setFont(int32_t height, int32_t, int32_t) override { note("display.font " + std::to_string(height)); }
-    void putText(int32_t, const platform::Rect& rect, std::string_view text, uint32_t) override {
+    void setFont(int32_t height, int32_t width, int32_t weight) override {
+        note("display.font " + std::to_string(height));
+        if (textJournal) {
+            textJournal->push_back("font " + std::to_string(height) + " " + std::to_string(width) + " " +
+                                   std::to_string(weight));
+        }
+    }
+    void putText(int32_t target, const platform::Rect& rect, std::string_view text, uint32_t colour) override {
         note("display.text " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::string(text));
+        if (textJournal) {
+            char detail[80];
+            std::snprintf(detail, sizeof detail, "text %d (%d,%d,%d,%d) %08X ", target, rect.left, rect.top, rect.right,
+                          rect.bottom, colour);
+            textJournal->push_back(detail + std::string(text));
+        }
     }
     void showError(std::string_view text, std::string_view caption) override {
         backend_.showMessageBox(window_, caption, text);
@@ -71,6 +84,10 @@ public:
     void drawTextureLast(const Picture& picture) override {
         note("display.pictureLast " + std::to_string(picture.slot));
     }
+
+    // Tests of text drawing name a journal of their own for all of setFont's and putText's
+    // arguments: "font HEIGHT WIDTH WEIGHT" and "text TARGET (LEFT,TOP,RIGHT,BOTTOM) 00BBGGRR TEXT".
+    Journal* textJournal = nullptr;
 
 private:
     void note(std::string entry) const { journal_.push_back(std::move(entry)); }
