@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 
@@ -12,6 +13,15 @@ namespace {
 
 // GDI's default when a request gives no height.
 constexpr int kDefaultCellHeight = 16;
+// The largest cell height and average width a font is made at. A glyph beyond the picture's size
+// shows nothing more, and rasterising one of tens of thousands of pixels takes seconds and
+// gigabytes: a script's size is only a number.
+constexpr int kMaxCellSize = 2048;
+
+// A GDI size's magnitude, at most kMaxCellSize (the most negative int has no magnitude of its own).
+int cellSize(int size) {
+    return static_cast<int>(std::min<long long>(std::llabs(size), kMaxCellSize));
+}
 
 // The face's cell in font units: GDI measures a TrueType cell from the Windows ascent and
 // descent of the OS/2 table; faces without one fall back to the typographic extent.
@@ -62,14 +72,14 @@ Font::~Font() {
 void Font::setSize(const FontRequest& request) {
     // A negative GDI height asks for the em size rather than the cell; both come out as the
     // cell here, which is what the engine's positive heights mean.
-    cellHeight_ = request.height == 0 ? kDefaultCellHeight : std::abs(request.height);
+    cellHeight_ = request.height == 0 ? kDefaultCellHeight : cellSize(request.height);
     double ascentUnits = 0;
     double descentUnits = 0;
     cellUnits(face_, ascentUnits, descentUnits);
     const double units = face_->units_per_EM;
     const double yPixelsPerEm = cellHeight_ * units / (ascentUnits + descentUnits);
     const double xPixelsPerEm =
-        request.width == 0 ? yPixelsPerEm : std::abs(request.width) * units / averageWidthUnits(face_);
+        request.width == 0 ? yPixelsPerEm : cellSize(request.width) * units / averageWidthUnits(face_);
     FT_Set_Char_Size(face_, static_cast<FT_F26Dot6>(std::lround(xPixelsPerEm * 64)),
                      static_cast<FT_F26Dot6>(std::lround(yPixelsPerEm * 64)), 72, 72);
     ascent_ = static_cast<int>(std::lround(ascentUnits * yPixelsPerEm / units));

@@ -27,12 +27,16 @@ Pixel blend(Pixel out, Pixel colour, unsigned coverage) {
     return result;
 }
 
-void drawGlyph(const LockedPixels& pixels, int width, int height, int x, int y, const Glyph& glyph, Pixel colour) {
-    const Rect area = Rect{x, y, x + glyph.width, y + glyph.height}.intersect({0, 0, width, height});
-    for (int row = area.top; row < area.bottom; ++row) {
-        auto* out = reinterpret_cast<Pixel*>(pixels.bits + static_cast<std::ptrdiff_t>(row) * pixels.pitch);
-        const std::uint8_t* coverage = glyph.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * glyph.width;
-        for (int column = area.left; column < area.right; ++column) {
+// Positions are 64-bit: a script may place text anywhere in the 32-bit range, and the pen moves on
+// from there.
+void drawGlyph(const LockedPixels& pixels, int width, int height, std::int64_t x, std::int64_t y, const Glyph& glyph,
+               Pixel colour) {
+    const std::int64_t left = std::max<std::int64_t>(x, 0), right = std::min<std::int64_t>(x + glyph.width, width);
+    const std::int64_t top = std::max<std::int64_t>(y, 0), bottom = std::min<std::int64_t>(y + glyph.height, height);
+    for (std::int64_t row = top; row < bottom; ++row) {
+        auto* out = reinterpret_cast<Pixel*>(pixels.bits + row * pixels.pitch);
+        const std::uint8_t* coverage = glyph.coverage.data() + (row - y) * glyph.width;
+        for (std::int64_t column = left; column < right; ++column) {
             const std::uint8_t amount = coverage[column - x];
             if (amount != 0) out[column] = blend(out[column], colour, amount);
         }
@@ -68,8 +72,8 @@ void TextRenderer::drawText(Surface& target, const Rect& rect, std::string_view 
     if (!pixels) return;
     const Pixel colour = pixelOfColorRef(colorRef);
     const std::u32string characters = decodeUtf8(text);
-    int penX = rect.left;
-    int lineTop = rect.top;
+    std::int64_t penX = rect.left;
+    std::int64_t lineTop = rect.top;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const char32_t character = characters[i];
         if (character == U'\r' || character == U'\n') {

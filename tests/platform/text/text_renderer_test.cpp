@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ink.h"
 #include "platform/video/image.h"
 
@@ -59,6 +61,22 @@ TEST_F(TextRendererTest, TextLongerThanItsRectangleIsNotClipped) {
     const Ink ink = inkOf(draw("WWWWWWWWWW\nWWWW", {10, 10, 30, 25}));
     EXPECT_GT(ink.box.right, 100);
     EXPECT_GT(ink.box.bottom, 40);
+}
+
+// Sizes and places come from scripts as any 32-bit numbers: text far off the surface draws nothing,
+// and a huge font is made at a size that still draws at once (a glyph the size of the surface).
+TEST_F(TextRendererTest, ExtremeSizesAndPlacesDrawSafely) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    for (const Rect& far : {Rect{kMax - 10, 10, kMax, 20}, Rect{10, kMax - 5, 20, kMax}, Rect{kMin, kMin, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << far.left << "," << far.top);
+        ASSERT_TRUE(renderer_.setFont(kGothic20));
+        EXPECT_EQ(inkOf(draw("WWWW\nWWWW", far)).pixels, 0);
+    }
+    for (const int height : {kMin, -100000, 100000, kMax}) {
+        SCOPED_TRACE(height);
+        ASSERT_TRUE(renderer_.setFont({"ＭＳ ゴシック", height, height, 400}));
+        EXPECT_GT(inkOf(draw("W", {0, -1000, 320, 240})).pixels, 0);
+    }
 }
 
 TEST_F(TextRendererTest, JapaneseTextDrawsIpaGothicGlyphs) {
