@@ -2,9 +2,8 @@
 // Subsystems that do nothing, for the parts of the runtime that are not built yet: the shell runs
 // its whole start-up, frame loop and shutdown against them, and scripts see a machine without a
 // sound device (no wave handles), a synthesizer (no music) or input (nothing pressed). The input
-// sampler only waits for the run to end; the game draws only the engine's own scene passes.
+// sampler only waits for the run to end.
 
-#include "engine/game.h"
 #include "engine/input_sampler.h"
 #include "engine/music_device.h"
 #include "engine/sound_device.h"
@@ -53,15 +52,6 @@ public:
 
 private:
     platform::Clock& clock_;
-};
-
-class EmptyGame final : public engine::Game {
-public:
-    explicit EmptyGame(engine::GameShell& shell) : shell_(shell) {}
-    void drawScene() override { shell_.drawScenePasses(); }
-
-private:
-    engine::GameShell& shell_;
 };
 
 }  // namespace app

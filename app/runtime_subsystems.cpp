@@ -2,6 +2,7 @@
 
 #include "app/empty_subsystems.h"
 #include "render3d/gx_d3d.h"
+#include "script/script_host.h"
 
 namespace app {
 
@@ -11,7 +12,7 @@ Subsystems runtimeSubsystems(platform::Backend& backend) {
         [] { return std::make_unique<EmptySound>(); },
         [] { return std::make_unique<EmptyMusic>(); },
         [&backend] { return std::make_unique<EmptyInput>(backend.clock()); },
-        [](engine::GameShell& shell) { return std::make_unique<EmptyGame>(shell); },
+        [](engine::GameShell& shell) { return std::make_unique<script::ScriptHost>(shell); },
     };
 }
 

@@ -18,20 +18,34 @@ check() {  # check NAME CONDITION...
         return 1
     fi
 }
+# A game whose one scene runs until the run's ticks are up.
+scene_game() {
+    mkdir -p "$1/script"
+    printf 'function onLoad() {}\nfunction onProc() {}\nfunction onDraw() {}\nfunction onUnload() {}\n' \
+        >"$1/script/init.nut"
+}
 game_with_temp_files() {
+    scene_game "$1"
     mkdir -p "$1/wave" "$1/midi"
     touch "$1/wave/temp.wav" "$1/midi/temp.mid"
 }
 
-# An empty game folder runs its ticks and ends by itself, deleting the temporary sound files.
-game_with_temp_files "$work/empty"
-"$playhost" --headless --virtual-clock --ticks 40 "$work/empty" 2>"$work/err"
+# A game runs its ticks and ends, deleting the temporary sound files.
+game_with_temp_files "$work/game"
+"$playhost" --headless --virtual-clock --ticks 40 "$work/game" 2>"$work/err"
 check "ticks end the run with exit code 0" test $? -eq 0
-check "wave\\temp.wav deleted" test ! -e "$work/empty/wave/temp.wav"
-check "midi\\temp.mid deleted" test ! -e "$work/empty/midi/temp.mid"
+check "wave\\temp.wav deleted" test ! -e "$work/game/wave/temp.wav"
+check "midi\\temp.mid deleted" test ! -e "$work/game/midi/temp.mid"
+
+# A folder without a first scene says so and ends, writing no log.
+mkdir -p "$work/empty"
+"$playhost" --headless --virtual-clock --ticks 5 "$work/empty" 2>"$work/err"
+check "no first scene ends with exit code 0" test $? -eq 0
+check "no first scene is explained" grep -qxF "message box: onLoad: cannot open the file" "$work/err"
+check "no first scene writes no log" test -z "$(ls "$work/empty")"
 
 # A second copy is refused while the first runs, and touches nothing.
-mkdir -p "$work/first"
+scene_game "$work/first"
 "$playhost" --headless --ticks 200 "$work/first" &
 first=$!
 sleep 1
@@ -54,19 +68,19 @@ check "runs in its own folder" test ! -e "$work/beside/wave/temp.wav"
 "$playhost" --ticks 2>"$work/err"
 check "missing value is an error" test $? -eq 2
 check "missing value is explained" grep -q -- "--ticks needs a value" "$work/err"
-"$playhost" --headless --screenshot 0 "$work/empty" 2>"$work/err"
+"$playhost" --headless --screenshot 0 "$work/game" 2>"$work/err"
 check "malformed screenshot is explained" grep -q -- "--screenshot needs TICK:FILE.png" "$work/err"
 
 # Screenshots land where they are named from the starting folder, not in the game folder.
 (cd "$work" && "$playhost" --headless --virtual-clock --ticks 3 --screenshot 0:load.png --screenshot 3:later.png \
-    --screenshot 9:never.png "$work/empty" 2>"$work/err")
+    --screenshot 9:never.png "$work/game" 2>"$work/err")
 check "loading screen saved" test -s "$work/load.png"
 check "later frame saved" test -s "$work/later.png"
 check "screenshot after the last tick is named" grep -q "after tick 9; $work/never.png not written" "$work/err"
 
 # A real window under Xvfb, when the machine has it.
 if command -v xvfb-run >/dev/null; then
-    mkdir -p "$work/windowed"
+    scene_game "$work/windowed"
     # The X and GL drivers keep memory past exit in modules they have unloaded: no leak report
     # of a sanitizer build could name them.
     LSAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a "$playhost" --ticks 10 "$work/windowed" 2>"$work/err"

@@ -1,14 +1,13 @@
 #pragma once
 // Subsystems that write what the shell asks of them into one shared journal, so tests can check
-// the order of start-up, frames and shutdown. The game is the runtime's empty one until a test
-// brings its own.
+// the order of start-up, frames and shutdown. The game draws the scene passes and nothing else
+// until a test brings its own.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/empty_subsystems.h"
 #include "app/subsystems.h"
 #include "platform/backend.h"
 
@@ -157,6 +156,16 @@ private:
     platform::Clock& clock_;
 };
 
+// A game that draws only the engine's own scene passes.
+class PassesOnlyGame final : public engine::Game {
+public:
+    explicit PassesOnlyGame(engine::GameShell& shell) : shell_(shell) {}
+    void drawScene() override { shell_.drawScenePasses(); }
+
+private:
+    engine::GameShell& shell_;
+};
+
 inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& backend, bool displayStarts = true) {
     return {
         [&journal, &backend, displayStarts] {
@@ -168,7 +177,7 @@ inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& 
             journal.push_back("input.start");
             return std::make_unique<RecordingInput>(journal, backend.clock());
         },
-        [](engine::GameShell& shell) { return std::make_unique<app::EmptyGame>(shell); },
+        [](engine::GameShell& shell) { return std::make_unique<PassesOnlyGame>(shell); },
     };
 }
 

@@ -1,0 +1,168 @@
+// The API's bodies reach the engine through the host they are registered for: its shell (display,
+// sound, music, input, camera, mouse, window), its scenes, its data store and its texts. Those whose
+// engine side is not built yet call unbuilt_api.h.
+
+#include "script/script_api.h"
+
+#include <string>
+
+#include "script/native_binding.h"
+#include "script/script_host.h"
+#include "script/unbuilt_api.h"
+
+namespace script {
+
+namespace {
+
+using engine::DisplayDevice;
+
+bool registerPorigonManager(squirrel::VirtualMachine& vm) {
+    using R = PorigonRecord;
+    return addClass<R>(
+        vm, "PorigonManager",
+        {{"index", &R::index},
+         {"x", &R::x},
+         {"y", &R::y},
+         {"z", &R::z},
+         {"rx", &R::rx},
+         {"ry", &R::ry},
+         {"rz", &R::rz},
+         {"isAlpha", &R::isAlpha},
+         {"isMask", &R::isMask},
+         {"isObst", &R::isObst},
+         {"animeIndex", &R::animeIndex},
+         {"animeFrame", &R::animeFrame},
+         {"scaleX", &R::scaleX},
+         {"scaleY", &R::scaleY},
+         {"scaleZ", &R::scaleZ},
+         {"colorR", &R::colorR},
+         {"colorG", &R::colorG},
+         {"colorB", &R::colorB},
+         {"colorA", &R::colorA},
+         {"isSetColor", &R::isSetColor}},
+        {
+            method("load", [](R& r, std::string_view path) { return unbuilt::load(r, path); }),
+            method("unload", [](R& r) { unbuilt::unload(r); }),
+            method("draw", [](R& r) { unbuilt::draw(r); }),
+            method("getMaxAnimeFrame", [](R& r, int32_t set) { return unbuilt::getMaxAnimeFrame(r, set); }),
+            method("update", [](R& r) { unbuilt::update(r); }),
+            method("checkHit", [](R& r, float x1, float y1, float z1, float x2, float y2,
+                                  float z2) { return unbuilt::checkHit(r, x1, y1, z1, x2, y2, z2); }),
+            method("getHitX", [](R& r) { return r.hitX; }),
+            method("getHitY", [](R& r) { return r.hitY; }),
+            method("getHitZ", [](R& r) { return r.hitZ; }),
+            method("checkObst", [](R& r, int32_t exclude, bool flag) { return unbuilt::checkObst(r, exclude, flag); }),
+            method("checkField", [](R& r) { return unbuilt::checkField(r); }),
+            method("lookAtCamera", [](R& r) { unbuilt::lookAtCamera(r); }),
+        });
+}
+
+bool registerBoardManager(squirrel::VirtualMachine& vm) {
+    using R = BoardRecord;
+    return addClass<R>(vm, "BoardManager", {{"rote", &R::rote},     {"textureIndex", &R::textureIndex},
+                                            {"x", &R::x},           {"y", &R::y},
+                                            {"z", &R::z},           {"rx", &R::rx},
+                                            {"ry", &R::ry},         {"rz", &R::rz},
+                                            {"top", &R::top},       {"left", &R::left},
+                                            {"bottom", &R::bottom}, {"right", &R::right},
+                                            {"scaleX", &R::scaleX}, {"scaleY", &R::scaleY},
+                                            {"scaleZ", &R::scaleZ}, {"colorR", &R::colorR},
+                                            {"colorG", &R::colorG}, {"colorB", &R::colorB},
+                                            {"colorA", &R::colorA}, {"effectType", &R::effectType}},
+                       {
+                           method("draw", [](R& r) { unbuilt::draw(r); }),
+                           method("lookAtCamera", [](R& r) { unbuilt::lookAtCamera(r); }),
+                       });
+}
+
+// A screen picture from the scripts' sixteen arguments.
+DisplayDevice::Picture picture(int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
+                               int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g,
+                               float b, float a, float pivotX, float pivotY) {
+    return {slot, x, y, width, height, angle, srcLeft, srcTop, srcRight, srcBottom, r, g, b, a, pivotX, pivotY};
+}
+
+}  // namespace
+
+bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
+    engine::GameShell& shell = host.shell();
+    DataStore& store = host.dataStore();
+    TextOverlay& texts = host.textOverlay();
+    const auto buttonOf = [&shell](int32_t n) {
+        const engine::TickState state = shell.inputSampler().tickState();
+        return n >= 0 && n < static_cast<int32_t>(state.buttons.size()) && state.buttons[n];
+    };
+    return registerPorigonManager(vm) && registerBoardManager(vm) &&
+           addFunction(vm, "setNextFilePath", [&host](std::string_view path) { host.setNextFilePath(path); }) &&
+           addFunction(vm, "setMainLoopEnd", [&host] { host.setMainLoopEnd(); }) &&
+           addFunction(vm, "setTitle", [&shell](std::string_view text) { shell.setTitle(text); }) &&
+           addFunction(vm, "setCameraIti", [&shell](float x, float y, float z) { shell.setCameraIti(x, y, z); }) &&
+           addFunction(vm, "setCameraSiten", [&shell](float x, float y, float z) { shell.setCameraSiten(x, y, z); }) &&
+           addFunction(vm, "getMouseX", [&shell] { return shell.mouse().x; }) &&
+           addFunction(vm, "getMouseY", [&shell] { return shell.mouse().y; }) &&
+           addFunction(vm, "getMouseLButton", [&shell] { return shell.mouse().leftButton; }) &&
+           addFunction(vm, "getMouseRButton", [&shell] { return shell.mouse().rightButton; }) &&
+           addFunction(vm, "getInputUp", [&shell] { return shell.inputSampler().tickState().up; }) &&
+           addFunction(vm, "getInputDown", [&shell] { return shell.inputSampler().tickState().down; }) &&
+           addFunction(vm, "getInputLeft", [&shell] { return shell.inputSampler().tickState().left; }) &&
+           addFunction(vm, "getInputRight", [&shell] { return shell.inputSampler().tickState().right; }) &&
+           addFunction(vm, "getInputButton", [buttonOf](int32_t n) { return buttonOf(n); }) &&
+           addFunction(vm, "loadWave",
+                       [&shell](std::string_view name) { return shell.soundDevice().loadWave(name); }) &&
+           addFunction(vm, "unloadWave", [&shell](int32_t handle) { shell.soundDevice().unloadWave(handle); }) &&
+           addFunction(vm, "playWave", [&shell](int32_t handle) { shell.soundDevice().playWave(handle); }) &&
+           addFunction(vm, "stopWave", [&shell](int32_t handle) { shell.soundDevice().stopWave(handle); }) &&
+           addFunction(vm, "loadMidi",
+                       [&shell](std::string_view name) { return shell.musicDevice().loadMidi(name); }) &&
+           addFunction(vm, "unloadMidi", [&shell] { shell.musicDevice().unloadMidi(); }) &&
+           addFunction(vm, "playMidi", [&shell](int32_t start) { shell.musicDevice().playMidi(start); }) &&
+           addFunction(vm, "stopMidi", [&shell] { shell.musicDevice().stopMidi(); }) &&
+           addFunction(vm, "setMidiValume",
+                       [&shell](int32_t duration) { shell.musicDevice().setMidiValume(duration); }) &&
+           addFunction(vm, "loadTexture",
+                       [&shell](int32_t slot, std::string_view name) {
+                           return shell.displayDevice().loadTexture(slot, name);
+                       }) &&
+           addFunction(
+               vm, "drawTextureFirst",
+               [&shell](int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
+                        int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g, float b,
+                        float a, float pivotX, float pivotY) {
+                   shell.displayDevice().drawTextureFirst(picture(slot, x, y, width, height, angle, srcLeft, srcTop,
+                                                                  srcRight, srcBottom, r, g, b, a, pivotX, pivotY));
+               }) &&
+           addFunction(
+               vm, "drawTextureLast",
+               [&shell](int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
+                        int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g, float b,
+                        float a, float pivotX, float pivotY) {
+                   shell.displayDevice().drawTextureLast(picture(slot, x, y, width, height, angle, srcLeft, srcTop,
+                                                                 srcRight, srcBottom, r, g, b, a, pivotX, pivotY));
+               }) &&
+           addFunction(vm, "unloadTexture", [&shell](int32_t slot) { shell.displayDevice().unloadTexture(slot); }) &&
+           addFunction(vm, "convert3Dto2D", unbuilt::convert3Dto2D) &&
+           addFunction(vm, "get3Dto2DX", unbuilt::get3Dto2DX) && addFunction(vm, "get3Dto2DY", unbuilt::get3Dto2DY) &&
+           addFunction(vm, "convert2Dto3D", unbuilt::convert2Dto3D) &&
+           addFunction(vm, "get2Dto3DX", unbuilt::get2Dto3DX) && addFunction(vm, "get2Dto3DY", unbuilt::get2Dto3DY) &&
+           addFunction(vm, "get2Dto3DZ", unbuilt::get2Dto3DZ) &&
+           addFunction(vm, "findNearMousePos", unbuilt::findNearMousePos) &&
+           addFunction(vm, "getFindResultX", unbuilt::getFindResultX) &&
+           addFunction(vm, "getFindResultY", unbuilt::getFindResultY) &&
+           addFunction(vm, "getFindResultZ", unbuilt::getFindResultZ) &&
+           addFunction(vm, "getFindResultDis", unbuilt::getFindResultDis) &&
+           addFunction(vm, "loadField", unbuilt::loadField) && addFunction(vm, "unloadField", unbuilt::unloadField) &&
+           addFunction(vm, "drawField", unbuilt::drawField) &&
+           addFunction(vm, "setData",
+                       [&store](std::string_view key, std::string_view value) { store.setData(key, value); }) &&
+           addFunction(vm, "getData", [&store](std::string_view key) { return store.getData(key); }) &&
+           addFunction(vm, "clearData", [&store] { store.clearData(); }) &&
+           addFunction(vm, "loadData", [&store](std::string_view name) { return store.loadData(name); }) &&
+           addFunction(vm, "saveData", [&store](std::string_view name) { return store.saveData(name); }) &&
+           addFunction(vm, "getLoadData", [&store] { return store.loadText(); }) &&
+           addFunction(vm, "drawText",
+                       [&texts](std::string_view text, int32_t x, int32_t y, int32_t size, int32_t r, int32_t g,
+                                int32_t b) { texts.drawText(text, x, y, size, r, g, b); }) &&
+           addFunction(vm, "setDebugMsg", [&texts](std::string_view text) { texts.setDebugMsg(text); });
+}
+
+}  // namespace script

@@ -1,0 +1,47 @@
+#pragma once
+// A game folder run as playhost runs it, in memory: the real shell and display on the headless
+// backend with the virtual clock, and the script host as the game. Tests look at the message
+// boxes, the log and the files the scripts wrote.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/game_main.h"
+#include "app/runtime_subsystems.h"
+#include "platform/headless_backend.h"
+#include "tests/support/game_folder.h"
+
+namespace testing_support {
+
+struct SceneRun {
+    // Runs the game in the current folder for at most `ticks` logic ticks.
+    explicit SceneRun(uint32_t ticks) {
+        platform::HeadlessBackend backend(std::make_unique<platform::VirtualClock>(), {}, boxStream);
+        app::GAME_MAIN main(backend, app::runtimeSubsystems(backend));
+        main.title = "test";
+        main.className = "test";
+        main.tickLimit = ticks;
+        main.run();
+        ticksRun = main.ticksRun;
+        boxes = boxStream.str();
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+            if (entry.path().extension() != ".log") continue;
+            ++logFiles;
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            log = text.str();
+        }
+    }
+    bool endedByItself(uint32_t ticks) const { return ticksRun < ticks; }
+
+    std::ostringstream boxStream;
+    std::string boxes;  // "message box: CAPTION: TEXT" lines
+    std::string log;    // the run's log, when there is one
+    int logFiles = 0;
+    uint32_t ticksRun = 0;
+};
+
+}  // namespace testing_support
