@@ -38,6 +38,7 @@ void syncFolderOf(const std::string& path) {
 }  // namespace
 
 bool replaceGameFile(std::string_view gamePath, std::string_view bytes) {
+    if (gamePath.empty()) return false;  // names no file, as opening "" fails
     const std::string target = platform::resolveGamePath(gamePath);
     // Beside the target, so the rename stays within one file system. One left by a save that was cut
     // off goes first; creating the file anew never follows a link someone put in its place.

@@ -2,6 +2,8 @@
 // (iterative, so long chains of objects never deepen the C++ stack), and the list of collectable
 // objects that the cycle collector walks.
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -401,25 +403,32 @@ Thread* newThread(Vm* vm, int32_t stackSize) {
     return t;
 }
 
-FrameStack::FrameStack(size_t capacity) : capacity_(capacity) {
-    data_ = static_cast<Frame*>(std::calloc(capacity, sizeof(Frame)));
-    if (!data_) throw std::bad_alloc();
+void* mapZeroedPages(size_t bytes) {
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return pages;
 }
 
+void unmapPages(void* pages, size_t bytes) {
+    munmap(pages, bytes);
+}
+
+FrameStack::FrameStack(size_t capacity)
+    : data_(static_cast<Frame*>(mapZeroedPages(capacity * sizeof(Frame)))), capacity_(capacity) {}
+
 FrameStack::~FrameStack() {
-    std::free(data_);
+    unmapPages(data_, capacity_ * sizeof(Frame));
 }
 
 Thread::Thread(Vm* v, int32_t size)
     : Object(Type::Thread), vm(v), stackSize(size), frames(static_cast<size_t>(size) / 4) {
-    // calloc of this size maps zeroed pages lazily; an all-zero Value is null.
-    stack = static_cast<Value*>(std::calloc(static_cast<size_t>(size), sizeof(Value)));
-    if (!stack) throw std::bad_alloc();
+    // An all-zero Value is null.
+    stack = static_cast<Value*>(mapZeroedPages(static_cast<size_t>(size) * sizeof(Value)));
 }
 
 Thread::~Thread() {
     for (int32_t i = 0; i < highWater && i < stackSize; ++i) stack[i].setNull();
-    std::free(stack);
+    unmapPages(stack, static_cast<size_t>(stackSize) * sizeof(Value));
 }
 
 Object* gcListHead() {

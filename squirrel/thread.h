@@ -38,6 +38,13 @@ constexpr uint8_t kFrameHooked = 16;
 
 // The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
 // pushing a frame never moves the others and costs no allocation.
+// Zeroed memory for the fixed-size stacks, mapped straight from the system: its pages are committed
+// only as they are touched. (calloc maps large blocks like this only until malloc's threshold for
+// mapping has grown past their size, which freeing one such block makes it do; from then on each new
+// machine's stacks were cleared byte by byte.) Throws std::bad_alloc when nothing can be mapped.
+void* mapZeroedPages(size_t bytes);
+void unmapPages(void* pages, size_t bytes);
+
 class FrameStack {
 public:
     explicit FrameStack(size_t capacity);

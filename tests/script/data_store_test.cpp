@@ -244,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnwritableFile,
                                          FileNameCase{"folder", "folder"},
                                          FileNameCase{"file_as_a_folder", "save.dat\\save.dat"},
                                          // procfs lets no one create a file beside it, root included
-                                         FileNameCase{"folder_where_no_file_can_be_made", "/proc/version"}),
+                                         FileNameCase{"folder_where_no_file_can_be_made", "/proc/version"},
+                                         FileNameCase{"empty_name", ""}),
                          testing_support::NameField());
 
 // A save whose writing fails halfway, as on a full disk: a child process saves under a file size

@@ -73,6 +73,32 @@ TEST(Scenes, FilesAreFoundWhateverTheirLetterCase) {
     EXPECT_EQ(run.log, logLines({"found"}));
 }
 
+// On the virtual clock the scripts' random numbers are seeded from the clock, so a run repeats.
+TEST(Scenes, RandomNumbersRepeatOnTheVirtualClock) {
+    std::string logs[2];
+    for (std::string& log : logs) {
+        GameFolder folder;
+        folder.write("script/init.nut",
+                     "function onLoad() { print(rand() + \" \" + rand()); setMainLoopEnd(); }\n"
+                     "function onProc() {}\nfunction onDraw() {}\nfunction onUnload() {}\n");
+        log = SceneRun(kTicks).log;
+    }
+    EXPECT_FALSE(logs[0].empty());
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
+// A print goes to the log whole, however long it is.
+TEST(Scenes, LongPrintsReachTheLogWhole) {
+    GameFolder folder;
+    folder.write("script/init.nut",
+                 "function onLoad() { local s = \"0123456789abcdef\"; for (local i = 0; i < 17; ++i) s += s;\n"
+                 "    print(s); print(\"after\"); setMainLoopEnd(); }\n"
+                 "function onProc() {}\nfunction onDraw() {}\nfunction onUnload() {}\n");
+    SceneRun run(kTicks);
+    ASSERT_EQ(run.log.size(), (16u << 17) + 2 + 7);
+    EXPECT_EQ(run.log.substr(run.log.size() - 9), "\r\nafter\r\n");
+}
+
 // A thousand scene changes leave nothing behind: the sanitizer build's leak check runs at the end
 // of this test program.
 TEST(Scenes, AThousandSceneChanges) {
