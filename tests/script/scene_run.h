@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/game_main.h"
 #include "app/runtime_subsystems.h"
 #include "platform/headless_backend.h"
+#include "platform/video/image.h"
 #include "tests/support/game_folder.h"
 
 namespace testing_support {
@@ -26,6 +28,7 @@ struct SceneRun {
         main.run();
         ticksRun = main.ticksRun;
         boxes = boxStream.str();
+        if (const platform::Surface* shown = backend.lastPresented()) lastFrame = platform::imageFromSurface(*shown);
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
             if (entry.path().extension() != ".log") continue;
             ++logFiles;
@@ -42,6 +45,7 @@ struct SceneRun {
     std::string log;    // the run's log, when there is one
     int logFiles = 0;
     uint32_t ticksRun = 0;
+    std::optional<platform::Image> lastFrame;  // the picture presented last
 };
 
 }  // namespace testing_support

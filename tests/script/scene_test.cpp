@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "scene_run.h"
+#include "tests/support/golden_image.h"
 
 namespace {
 
@@ -97,6 +101,40 @@ TEST(Scenes, LongPrintsReachTheLogWhole) {
     SceneRun run(kTicks);
     ASSERT_EQ(run.log.size(), (16u << 17) + 2 + 7);
     EXPECT_EQ(run.log.substr(run.log.size() - 9), "\r\nafter\r\n");
+}
+
+// What a scene puts on the screen: screen pictures of its texture slots (one under the texts, one
+// turned and half transparent over them), texts in their sizes and colours, the debug lines and the
+// frame-rate line, as the last frame of the run shows them.
+TEST(Scenes, PicturesAndTextsMatchGolden) {
+    GameFolder folder;
+    for (const char* texture : {"quadrants.bmp", "leaf.bmp", "leaf_a.bmp"}) {
+        std::ifstream file(std::filesystem::path(TEXTURES_FOLDER) / texture, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        folder.write(std::string("tex/") + texture, bytes.str());
+    }
+    folder.write(
+        "script/init.nut",
+        "function onLoad() {\n"
+        "    print(loadTexture(0, \"tex\\\\quadrants.bmp\") + \" \" + loadTexture(1, \"TEX\\\\Leaf.bmp\") + \" \" +\n"
+        "          loadTexture(2, \"tex\\\\missing.bmp\") + \" \" + loadTexture(100, \"tex\\\\leaf.bmp\"));\n"
+        "}\n"
+        "function onProc() {\n"
+        "    drawText(\"scene texts\", 20, 200, 24, 255, 255, 0);\n"
+        "    drawText(\"small and red, r 300\", 20, 240, 12, 300, 0, 0);\n"
+        "    setDebugMsg(\"debug one\"); setDebugMsg(\"debug two\");\n"
+        "}\n"
+        "function onDraw() {\n"
+        "    drawTextureFirst(0, 320, 240, 400, 300, 0, 0, 0, 4, 4, 1.0, 1.0, 1.0, 1.0, 0.5, 0.5);\n"
+        "    drawTextureLast(1, 480, 120, 128, 128, 30, 0, 0, 4, 4, 1.0, 1.0, 1.0, 0.5, 0.5, 0.5);\n"
+        "}\n"
+        "function onUnload() {}\n");
+    SceneRun run(3);
+    EXPECT_EQ(run.boxes, "");
+    EXPECT_EQ(run.log, logLines({"true true false false"}));
+    ASSERT_TRUE(run.lastFrame);
+    testing_support::expectMatchesGolden(*run.lastFrame, std::filesystem::path(GOLDEN_FOLDER) / "scene_frame.png", 2);
 }
 
 // A thousand scene changes leave nothing behind: the sanitizer build's leak check runs at the end
