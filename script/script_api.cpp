@@ -75,11 +75,15 @@ bool registerBoardManager(squirrel::VirtualMachine& vm) {
                        });
 }
 
-// A screen picture from the scripts' sixteen arguments.
-DisplayDevice::Picture picture(int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
-                               int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g,
-                               float b, float a, float pivotX, float pivotY) {
-    return {slot, x, y, width, height, angle, srcLeft, srcTop, srcRight, srcBottom, r, g, b, a, pivotX, pivotY};
+// drawTextureFirst or drawTextureLast (`queue`): a screen picture from the scripts' sixteen
+// arguments, ten ints then six floats.
+auto pictureFunction(engine::GameShell& shell, void (DisplayDevice::*queue)(const DisplayDevice::Picture&)) {
+    return [&shell, queue](int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
+                           int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g,
+                           float b, float a, float pivotX, float pivotY) {
+        (shell.displayDevice().*
+         queue)({slot, x, y, width, height, angle, srcLeft, srcTop, srcRight, srcBottom, r, g, b, a, pivotX, pivotY});
+    };
 }
 
 }  // namespace
@@ -123,22 +127,8 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
                        [&shell](int32_t slot, std::string_view name) {
                            return shell.displayDevice().loadTexture(slot, name);
                        }) &&
-           addFunction(
-               vm, "drawTextureFirst",
-               [&shell](int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
-                        int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g, float b,
-                        float a, float pivotX, float pivotY) {
-                   shell.displayDevice().drawTextureFirst(picture(slot, x, y, width, height, angle, srcLeft, srcTop,
-                                                                  srcRight, srcBottom, r, g, b, a, pivotX, pivotY));
-               }) &&
-           addFunction(
-               vm, "drawTextureLast",
-               [&shell](int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle,
-                        int32_t srcLeft, int32_t srcTop, int32_t srcRight, int32_t srcBottom, float r, float g, float b,
-                        float a, float pivotX, float pivotY) {
-                   shell.displayDevice().drawTextureLast(picture(slot, x, y, width, height, angle, srcLeft, srcTop,
-                                                                 srcRight, srcBottom, r, g, b, a, pivotX, pivotY));
-               }) &&
+           addFunction(vm, "drawTextureFirst", pictureFunction(shell, &DisplayDevice::drawTextureFirst)) &&
+           addFunction(vm, "drawTextureLast", pictureFunction(shell, &DisplayDevice::drawTextureLast)) &&
            addFunction(vm, "unloadTexture", [&shell](int32_t slot) { shell.displayDevice().unloadTexture(slot); }) &&
            addFunction(vm, "convert3Dto2D", unbuilt::convert3Dto2D) &&
            addFunction(vm, "get3Dto2DX", unbuilt::get3Dto2DX) && addFunction(vm, "get3Dto2DY", unbuilt::get3Dto2DY) &&
