@@ -1,12 +1,15 @@
 #pragma once
 // Millisecond time for the engine: a wrapping 32-bit counter, as the frame loop and the input ring
 // expect, and a sleep. The virtual clock moves only when the engine sleeps, so a run's pacing and
-// tick timing are the same on every machine.
+// tick timing, and what the sampling thread sees at each of its turns, are the same on every
+// machine.
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +22,11 @@ public:
     // A seed for random numbers: the time of day on a real clock; on the virtual clock its own time,
     // so that a run repeats.
     virtual uint32_t randomSeed() = 0;
+    // A thread other than the driving one that sleeps on the clock takes turns with it: its creator
+    // announces it before starting it, and the thread withdraws as its last call. Nothing on a real
+    // clock.
+    virtual void addThread() {}
+    virtual void removeThread() {}
 };
 
 class RealClock final : public Clock {
@@ -29,8 +37,13 @@ public:
 };
 
 // Time advances only when the driving thread (the one that created the clock) sleeps. Any other
-// thread that sleeps waits until the driving thread has moved time past its wake-up point, so a
-// background thread takes its turns at the same virtual moments in every run.
+// thread that sleeps waits until the driving thread has moved time to its wake-up point.
+//
+// Turns are exact for announced threads (addThread): time never moves while one of them is awake.
+// When the driver's sleep reaches an announced thread's wake-up point, time stops there until that
+// thread sleeps again or withdraws, and only then goes on; a thread announced but not yet asleep
+// holds time too. So a background thread runs at the same virtual moments, and sees the same state,
+// in every run. The driver must not sleep while holding a lock that such a thread takes in its turn.
 class VirtualClock final : public Clock {
 public:
     // A non-zero start: some tables treat a time stamp of 0 as "empty".
@@ -40,14 +53,31 @@ public:
     uint32_t nowMs() override;
     void sleepMs(uint32_t ms) override;
     uint32_t randomSeed() override { return nowMs(); }
-    // Moves time forward without sleeping (tests use it to stand for slow work).
+    void addThread() override;
+    void removeThread() override;
+    // Moves time forward without sleeping (tests use it to stand for slow work). Sleepers whose
+    // wake-up point it passes take their turns at the driving thread's next sleep.
     void advance(uint32_t ms);
 
 private:
+    struct Sleeper {
+        uint32_t wakeMs;
+        bool takesTurns;
+        bool woken = false;
+    };
+    void drive(std::unique_lock<std::mutex>& lock, uint32_t ms);
+    void wait(std::unique_lock<std::mutex>& lock, uint32_t ms);
+    // The sleeper that wakes first; null when none sleeps.
+    Sleeper* earliest() const;
+
     std::mutex mutex_;
-    std::condition_variable moved_;
+    std::condition_variable changed_;
     uint32_t now_ = kStartMs;
     std::thread::id driver_;
+    std::vector<Sleeper*> sleepers_;
+    std::set<std::thread::id> turnTakers_;  // announced threads that have slept at least once
+    uint32_t announced_ = 0;                // announced threads that have not slept yet
+    uint32_t awake_ = 0;                    // turn takers woken and not asleep again
 };
 
 }  // namespace platform
