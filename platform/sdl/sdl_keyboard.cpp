@@ -70,6 +70,12 @@ constexpr ScancodeKey kScancodeKeys[] = {
 VirtualKeys virtualKeysOf(SDL_Scancode scancode, SDL_Keycode keycode) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) return {static_cast<uint8_t>(kVkA + (keycode - SDLK_a))};
     if (keycode >= SDLK_0 && keycode <= SDLK_9) return {static_cast<uint8_t>(kVk0 + (keycode - SDLK_0))};
+    // The digit row of a layout whose unshifted characters there are symbols (AZERTY) still gives
+    // digits, as it does on the original platform.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+        return {static_cast<uint8_t>(kVk0 + 1 + (scancode - SDL_SCANCODE_1))};
+    }
+    if (scancode == SDL_SCANCODE_0) return {kVk0};
     // F1 to F12 and F13 to F24 lie in two runs of scan codes.
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
         return {static_cast<uint8_t>(kVkF1 + (scancode - SDL_SCANCODE_F1))};

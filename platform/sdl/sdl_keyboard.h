@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard's SDL events as virtual keys. Letters and digits go by the character the key types
 // in the current layout (SDL's key code), as the settings dialog captured them, so the key a player
-// typed there is the key the game sees on any layout; every other key goes by its place on the
-// keyboard (SDL's scan code). Keys without a virtual key are left out: their codes are never down.
+// typed there is the key the game sees on any layout; the digit row gives its digits also where it
+// types symbols unshifted. Every other key goes by its place on the keyboard (SDL's scan code). Keys
+// without a virtual key are left out: their codes are never down.
 
 #include <SDL2/SDL.h>
 
