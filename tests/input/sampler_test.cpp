@@ -73,8 +73,9 @@ std::string describe(const engine::TickState& state) {
 class SamplerRig {
 public:
     explicit SamplerRig(bool withPad)
-        : sampler_(clock_, keys_, withPad ? input::ReadPad([this](engine::PAD_STATE& block) { return readPad(block); })
-                                          : input::ReadPad()) {
+        : sampler_(clock_, keys_,
+                   withPad ? input::ReadPad([this](engine::PAD_STATE& block) { return readPad(block); })
+                           : input::ReadPad()) {
         clock_.addThread();
         thread_ = std::thread([this] {
             sampler_.samplingLoop(inputLock_, [this] { return running_.load(); });
@@ -186,7 +187,10 @@ const std::vector<SamplerCase> kCases = {
      true,
      {press(50, platform::kVkF2), press(50, 'A'), frame(105, 0), frame(110, 1)},
      "-"},
-    {"the_fifth_button_through_the_pad", std::nullopt, true, {pad(50, padBlock(0, 0, {4})), frame(105, 0), frame(110, 1)},
+    {"the_fifth_button_through_the_pad",
+     std::nullopt,
+     true,
+     {pad(50, padBlock(0, 0, {4})), frame(105, 0), frame(110, 1)},
      "b4"},
     {"pad_left_with_the_right_arrow_gives_both",
      std::nullopt,
@@ -194,12 +198,18 @@ const std::vector<SamplerCase> kCases = {
      {pad(50, padBlock(-300, 7, {})), press(50, kVkRight), frame(105, 0), frame(110, 1)},
      "D L R"},
     {"pad_map_8_and_9_never_press",
-     std::string("Z\x08X\x09" "C\x07S\xFF" "A\x00", 10),
+     std::string("Z\x08X\x09"
+                 "C\x07S\xFF"
+                 "A\x00",
+                 10),
      true,
      {pad(50, padBlock(0, 0, {0, 1, 2, 3, 4, 5, 6, 7})), frame(105, 0), frame(110, 1)},
      "b2 b4"},
     {"the_keys_of_the_assignment_file",
-     std::string("Q\x01" "1\x00" "\x26\x02", 6),
+     std::string("Q\x01"
+                 "1\x00"
+                 "\x26\x02",
+                 6),
      true,
      {press(50, 'Q'), press(50, '1'), press(50, 'Z'), press(50, kVkUp), pad(50, padBlock(0, 0, {0})), frame(105, 0),
       frame(110, 1)},

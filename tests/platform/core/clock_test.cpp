@@ -73,7 +73,7 @@ TEST(VirtualClock, ATurnDueAfterAdvanceWaitsForTheNextSleep) {
         wokeAt = clock.nowMs();
         clock.removeThread();
     });
-    clock.sleepMs(0);  // the thread is asleep
+    clock.sleepMs(0);   // the thread is asleep
     clock.advance(80);  // slow work: nobody wakes meanwhile
     EXPECT_EQ(wokeAt, 0u);
     clock.sleepMs(1);

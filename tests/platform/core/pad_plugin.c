@@ -5,6 +5,6 @@
 uint8_t GetInput(uint8_t* state) {
     memset(state, 0, 16);
     memset(state, 0xFF, 4); /* x = -1: left */
-    state[8] = 1;    /* button 0 pressed */
+    state[8] = 1;           /* button 0 pressed */
     return 1;
 }

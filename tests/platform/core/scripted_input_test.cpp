@@ -59,9 +59,9 @@ TEST(ScriptedInput, NamesKeysByTheirVirtualKeyCodes) {
         const char* name;
         int32_t code;
     } cases[] = {
-        {"a", 'A'},      {"Z", 'Z'},         {"7", '7'},          {"up", 0x26},       {"down", 0x28},
-        {"left", 0x25},  {"right", 0x27},    {"space", 0x20},     {"enter", 0x0D},    {"escape", 0x1B},
-        {"backspace", 0x08}, {"f1", 0x70},   {"f12", 0x7B},       {"vk:0x2E", 0x2E},  {"vk:0xa", 0x0A},
+        {"a", 'A'},          {"Z", 'Z'},      {"7", '7'},      {"up", 0x26},      {"down", 0x28},
+        {"left", 0x25},      {"right", 0x27}, {"space", 0x20}, {"enter", 0x0D},   {"escape", 0x1B},
+        {"backspace", 0x08}, {"f1", 0x70},    {"f12", 0x7B},   {"vk:0x2E", 0x2E}, {"vk:0xa", 0x0A},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
