@@ -1,7 +1,7 @@
 #pragma once
-// The input ring and the sampling thread's work. The shell holds the input lock around the ring's
-// reset and the operations of the logic ticks; samplingLoop runs on the sampling thread and takes the
-// lock itself.
+// The input ring and the sampling thread's work. The shell holds the input lock around the reading
+// of the assignment, the ring's reset and the operations of the logic ticks; samplingLoop runs on
+// the sampling thread and takes the lock itself.
 
 #include <array>
 #include <cstdint>

@@ -6,18 +6,7 @@ set -u
 playhost=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok   $name"
-    else
-        echo "FAIL $name"
-        failures=$((failures + 1))
-        return 1
-    fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 # A game whose one scene runs until the run's ticks are up.
 scene_game() {
     mkdir -p "$1/script"
@@ -103,4 +92,4 @@ else
     echo "skip windowed run: xvfb-run is not installed"
 fi
 
-[ $failures -eq 0 ]
+checks_passed

@@ -5,17 +5,7 @@ set -u
 config=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok   $name"
-    else
-        echo "FAIL $name"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$config" 2>"$work/err")
 check "no display ends with exit code 1" test $? -eq 1
@@ -30,4 +20,4 @@ check "a missing game folder is named" grep -q "cannot enter the game folder $wo
 check "two folders are a mistake" test $? -eq 2
 check "the mistake shows the usage" grep -q "usage: config \[GAME_DIR\]" "$work/err"
 
-[ $failures -eq 0 ]
+checks_passed

@@ -3,15 +3,12 @@
 #include "config/config_settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/game_folder.h"
 
 namespace {
@@ -90,33 +87,15 @@ TEST(ConfigFiles, FieldsShowTheKeyAndThePadButton) {
     EXPECT_EQ(config::padText(-1), "-1ボタン");
 }
 
-// A write that fails halfway, as on a full disk: a child process writes under a file size limit
-// of 4 bytes, which holds for root too.
+// A write that fails halfway, as on a full disk.
 TEST(ConfigFiles, AFileThatCannotBeWrittenIsNamedAndKeptAsItWas) {
     testing_support::GameFolder folder;
     const std::string oldInit("\x01\x00\x00\x00\x01\x00\x20\x00", 8);
     folder.write("init.dat", oldInit);
     ConfigSettings settings = ConfigSettings::read();
     settings.display.fullScreen = 0;
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);  // so the write fails instead of the process ending
-        const rlimit limit{4, 4};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string failure = settings.write().value_or("");
-        (void)!write(pipeEnds[1], failure.data(), failure.size());
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string failure;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string failure =
+        testing_support::underFileSizeLimit(4, [&settings] { return settings.write().value_or(""); });
     EXPECT_NE(failure.find("init.dat"), std::string::npos) << failure;
     EXPECT_NE(failure.find("input.dat"), std::string::npos) << failure;
     EXPECT_NE(failure.find(std::error_code(EFBIG, std::generic_category()).message()), std::string::npos) << failure;
