@@ -95,18 +95,14 @@ void GX_APP_2::startUp() {
     }
 
     input = subsystems_.makeInput(padReader, usePad != 0);
-    platform::Clock& clock = backend.clock();
-    clock.addThread();
     try {
-        samplingThread = std::thread([this, &clock] {
+        samplingThread = backend.clock().startThread([this] {
             input->samplingLoop(inputLock, [this] { return running != 0; });
             samplingDone_ = true;
-            clock.removeThread();
         });
         // On the virtual clock the thread takes its first sample now, before anything else moves.
-        clock.sleepMs(0);
+        backend.clock().sleepMs(0);
     } catch (const std::system_error&) {
-        clock.removeThread();
         display->showError("スレッドが生成できませんでした。", "初期化失敗");
         running = 0;
     }

@@ -44,21 +44,39 @@ void VirtualClock::sleepMs(uint32_t ms) {
     }
 }
 
-void VirtualClock::addThread() {
-    std::lock_guard lock(mutex_);
-    ++announced_;
-}
-
-void VirtualClock::removeThread() {
+std::thread VirtualClock::startThread(std::function<void()> body) {
     {
         std::lock_guard lock(mutex_);
-        if (turnTakers_.erase(std::this_thread::get_id()) > 0) {
-            --awake_;
-        } else if (announced_ > 0) {
-            --announced_;  // it ends without ever having slept
-        }
+        ++starting_;
     }
-    changed_.notify_all();
+    const auto turns = [this](bool begin) {
+        {
+            std::lock_guard lock(mutex_);
+            if (begin) {
+                --starting_;
+                ++awake_;
+                turnTakers_.insert(std::this_thread::get_id());
+            } else {
+                --awake_;
+                turnTakers_.erase(std::this_thread::get_id());
+            }
+        }
+        changed_.notify_all();
+    };
+    try {
+        return std::thread([turns, body = std::move(body)] {
+            turns(true);
+            body();
+            turns(false);
+        });
+    } catch (...) {
+        {
+            std::lock_guard lock(mutex_);
+            --starting_;
+        }
+        changed_.notify_all();
+        throw;
+    }
 }
 
 void VirtualClock::advance(uint32_t ms) {
@@ -77,7 +95,7 @@ VirtualClock::Sleeper* VirtualClock::earliest() const {
 void VirtualClock::drive(std::unique_lock<std::mutex>& lock, uint32_t ms) {
     const uint32_t target = now_ + ms;
     for (;;) {
-        changed_.wait(lock, [this] { return announced_ == 0 && awake_ == 0; });
+        changed_.wait(lock, [this] { return starting_ == 0 && awake_ == 0; });
         Sleeper* next = earliest();
         if (next && !before(now_, next->wakeMs)) {
             // Everyone whose time has come wakes; time stays until they have all had their turn.
@@ -96,15 +114,8 @@ void VirtualClock::drive(std::unique_lock<std::mutex>& lock, uint32_t ms) {
 }
 
 void VirtualClock::wait(std::unique_lock<std::mutex>& lock, uint32_t ms) {
-    const std::thread::id self = std::this_thread::get_id();
-    bool takesTurns = turnTakers_.contains(self);
-    if (takesTurns) {
-        --awake_;  // its turn ends here
-    } else if (announced_ > 0) {
-        --announced_;
-        turnTakers_.insert(self);
-        takesTurns = true;
-    }
+    const bool takesTurns = turnTakers_.contains(std::this_thread::get_id());
+    if (takesTurns) --awake_;  // its turn ends here
     Sleeper sleeper{now_ + ms, takesTurns};
     sleepers_.push_back(&sleeper);
     changed_.notify_all();

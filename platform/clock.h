@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -22,11 +23,9 @@ public:
     // A seed for random numbers: the time of day on a real clock; on the virtual clock its own time,
     // so that a run repeats.
     virtual uint32_t randomSeed() = 0;
-    // A thread other than the driving one that sleeps on the clock takes turns with it: its creator
-    // announces it before starting it, and the thread withdraws as its last call. Nothing on a real
-    // clock.
-    virtual void addThread() {}
-    virtual void removeThread() {}
+    // Starts `body` on a thread of its own that sleeps on this clock (a virtual clock gives such a
+    // thread exact turns, see below). Throws std::system_error when no thread can be made.
+    virtual std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
 };
 
 class RealClock final : public Clock {
@@ -39,11 +38,12 @@ public:
 // Time advances only when the driving thread (the one that created the clock) sleeps. Any other
 // thread that sleeps waits until the driving thread has moved time to its wake-up point.
 //
-// Turns are exact for announced threads (addThread): time never moves while one of them is awake.
-// When the driver's sleep reaches an announced thread's wake-up point, time stops there until that
-// thread sleeps again or withdraws, and only then goes on; a thread announced but not yet asleep
-// holds time too. So a background thread runs at the same virtual moments, and sees the same state,
-// in every run. The driver must not sleep while holding a lock that such a thread takes in its turn.
+// Turns are exact for threads started with startThread: time never moves while one of them is
+// awake. When the driver's sleep reaches such a thread's wake-up point, time stops there until the
+// thread sleeps again or ends, and only then goes on; a thread that has just started holds time
+// until it first sleeps. So a background thread runs at the same virtual moments, and sees the same
+// state, in every run. The driver must not sleep while holding a lock such a thread takes in its
+// turn. Other threads that sleep on the clock are woken on time but not waited for.
 class VirtualClock final : public Clock {
 public:
     // A non-zero start: some tables treat a time stamp of 0 as "empty".
@@ -53,8 +53,7 @@ public:
     uint32_t nowMs() override;
     void sleepMs(uint32_t ms) override;
     uint32_t randomSeed() override { return nowMs(); }
-    void addThread() override;
-    void removeThread() override;
+    std::thread startThread(std::function<void()> body) override;
     // Moves time forward without sleeping (tests use it to stand for slow work). Sleepers whose
     // wake-up point it passes take their turns at the driving thread's next sleep.
     void advance(uint32_t ms);
@@ -75,9 +74,9 @@ private:
     uint32_t now_ = kStartMs;
     std::thread::id driver_;
     std::vector<Sleeper*> sleepers_;
-    std::set<std::thread::id> turnTakers_;  // announced threads that have slept at least once
-    uint32_t announced_ = 0;                // announced threads that have not slept yet
-    uint32_t awake_ = 0;                    // turn takers woken and not asleep again
+    std::set<std::thread::id> turnTakers_;  // the threads of startThread that run
+    uint32_t starting_ = 0;                 // threads of startThread not running yet
+    uint32_t awake_ = 0;                    // turn takers running and not asleep
 };
 
 }  // namespace platform

@@ -76,11 +76,7 @@ public:
         : sampler_(clock_, keys_,
                    withPad ? input::ReadPad([this](engine::PAD_STATE& block) { return readPad(block); })
                            : input::ReadPad()) {
-        clock_.addThread();
-        thread_ = std::thread([this] {
-            sampler_.samplingLoop(inputLock_, [this] { return running_.load(); });
-            clock_.removeThread();
-        });
+        thread_ = clock_.startThread([this] { sampler_.samplingLoop(inputLock_, [this] { return running_.load(); }); });
         clock_.sleepMs(0);
         std::lock_guard lock(inputLock_);
         sampler_.readAssignments();

@@ -34,15 +34,14 @@ TEST(VirtualClock, OtherThreadsWakeOnlyOnceTheirVirtualTimeHasPassed) {
     EXPECT_GE(slept, 100u);
 }
 
-// An announced thread wakes exactly at its wake-up points, whatever steps the driver takes and
+// A thread of startThread wakes exactly at its wake-up points, whatever steps the driver takes and
 // however slowly the thread runs, and the driver sees each turn done once its sleep has passed it.
-TEST(VirtualClock, AnnouncedThreadsTakeTheirTurnsAtExactMoments) {
+TEST(VirtualClock, ItsThreadsTakeTheirTurnsAtExactMoments) {
     platform::VirtualClock clock;
     const uint32_t start = clock.nowMs();
     std::vector<uint32_t> turnStarts, turnEnds;
     std::atomic<int> turns{0};
-    clock.addThread();
-    std::thread sampler([&] {
+    std::thread sampler = clock.startThread([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a late start holds time too
         for (int i = 0; i < 5; ++i) {
             turnStarts.push_back(clock.nowMs());
@@ -51,7 +50,6 @@ TEST(VirtualClock, AnnouncedThreadsTakeTheirTurnsAtExactMoments) {
             ++turns;
             clock.sleepMs(100);
         }
-        clock.removeThread();
     });
     for (uint32_t elapsed = 7; elapsed < 700; elapsed += 7) {
         clock.sleepMs(7);
@@ -67,11 +65,9 @@ TEST(VirtualClock, ATurnDueAfterAdvanceWaitsForTheNextSleep) {
     platform::VirtualClock clock;
     const uint32_t start = clock.nowMs();
     std::atomic<uint32_t> wokeAt{0};
-    clock.addThread();
-    std::thread sleeper([&] {
+    std::thread sleeper = clock.startThread([&] {
         clock.sleepMs(50);
         wokeAt = clock.nowMs();
-        clock.removeThread();
     });
     clock.sleepMs(0);   // the thread is asleep
     clock.advance(80);  // slow work: nobody wakes meanwhile
