@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
         FcConfigSetCurrent(fonts);
         FcConfigDestroy(fonts);  // the current configuration keeps its own reference
     }
-    if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open a display", 1);
+    if (!gtk_init_check(nullptr, nullptr)) {
+        FcFini();  // nothing else holds fonts yet
+        return fail("cannot open a display", 1);
+    }
     g_set_application_name("コンフィグ");
     config::guarded([] {
         config::TfrmConfig form(openPads);

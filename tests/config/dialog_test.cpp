@@ -17,6 +17,12 @@
 #include "tests/support/golden_image.h"
 #include "tests/support/virtual_pad.h"
 
+// GTK's libraries are built without frame pointers: leak reports need the slow unwinder to reach
+// the frames that tests/lsan.supp names.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 using testing_support::GameFolder;
