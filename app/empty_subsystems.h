@@ -1,13 +1,10 @@
 #pragma once
 // Subsystems that do nothing, for the parts of the runtime that are not built yet: the shell runs
 // its whole start-up, frame loop and shutdown against them, and scripts see a machine without a
-// sound device (no wave handles), a synthesizer (no music) or input (nothing pressed). The input
-// sampler only waits for the run to end.
+// sound device (no wave handles) or a synthesizer (no music).
 
-#include "engine/input_sampler.h"
 #include "engine/music_device.h"
 #include "engine/sound_device.h"
-#include "platform/clock.h"
 
 namespace app {
 
@@ -32,26 +29,6 @@ public:
     void playMidi(int32_t) override {}
     void stopMidi() override {}
     void setMidiValume(int32_t) override {}
-};
-
-class EmptyInput final : public engine::InputSampler {
-public:
-    explicit EmptyInput(platform::Clock& clock) : clock_(clock) {}
-
-    void samplingLoop(const std::function<bool()>& running) override {
-        while (running()) clock_.sleepMs(100);
-    }
-    void readAssignments() override {}
-    void resetRing(uint32_t) override {}
-    void setPaused(bool) override {}
-    void beginTicks() override {}
-    void takeTickState() override {}
-    void advanceReadPosition(uint32_t) override {}
-    void endTicks() override {}
-    engine::TickState tickState() const override { return {}; }
-
-private:
-    platform::Clock& clock_;
 };
 
 }  // namespace app

@@ -4,7 +4,8 @@
 
 namespace app {
 
-GAME_MAIN::GAME_MAIN(platform::Backend& backend, Subsystems subsystems) : GX_APP_2(backend, subsystems) {
+GAME_MAIN::GAME_MAIN(platform::Backend& backend, Subsystems subsystems)
+    : GX_APP_2(backend, subsystems), gameKeys_(backend.keyState()) {
     game = subsystems.makeGame(*this);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // GAME_MAIN: the one application object of a run. It makes the run's game (the script host in a
 // real run), which decides what happens at start, in each logic tick, in the scene, over it and at
-// the end, and offers it the shell: the subsystems, the camera, the mouse, the window, the run's time
-// and the engine's own passes of a frame's scene.
+// the end, and offers it the shell: the subsystems, the camera, the mouse and the keyboard, the
+// window, the run's time and the engine's own passes of a frame's scene.
 
 #include "app/gx_app_2.h"
 #include "engine/game.h"
@@ -20,6 +20,7 @@ public:
     void setCameraIti(float x, float y, float z) override { cameraPosition = {x, y, z}; }
     void setCameraSiten(float x, float y, float z) override { cameraTarget = {x, y, z}; }
     Mouse mouse() const override { return {mouseX, mouseY, leftButton != 0, rightButton != 0}; }
+    bool keyDown(int32_t virtualKey) override { return gameKeys_.keyDown(virtualKey); }
     void setTitle(std::string_view title) override { window->setTitle(title); }
     void showMessageBox(std::string_view caption, std::string_view text) override;
     bool running() const override { return GX_APP::running != 0; }
@@ -28,6 +29,9 @@ public:
     void restartLogicTime() override { logicDuration = nowMs(); }
     uint32_t randomSeed() override { return backend.clock().randomSeed(); }
     void drawScenePasses() override;
+
+private:
+    platform::KeyReader gameKeys_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <iostream>
 #include <system_error>
 
 #include "platform/game_files.h"
@@ -17,6 +18,7 @@ using platform::MessageType;
 namespace {
 
 constexpr char kBanner[] = "DADI-ZAZADUV 1.00 07/06/12 Update";
+constexpr char kPadPlugin[] = "input.so";
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
 std::string currentFolder() {
@@ -86,20 +88,25 @@ void GX_APP_2::startUp() {
     if (!music->initialise(*sound, baseFolder + "midi", musicError))
         display->showError(musicError, "DirectMusic Error!");
 
-    if (usePad != 0 && padLibrary.load("input.so")) {
+    if (usePad != 0 && padLibrary.load(kPadPlugin)) {
+        // Native code from the game folder: the player should know it runs.
+        std::cerr << "playhost: pad plug-in " << platform::resolveGamePath(kPadPlugin) << " loaded" << std::endl;
         padReader = reinterpret_cast<engine::PadReader>(padLibrary.symbol("GetInput"));
     }
 
-    input = subsystems_.makeInput();
+    input = subsystems_.makeInput(padReader, usePad != 0);
     try {
-        samplingThread = std::thread([this] {
-            input->samplingLoop([this] { return running != 0; });
+        samplingThread = backend.clock().startThread([this] {
+            input->samplingLoop(inputLock, [this] { return running != 0; });
             samplingDone_ = true;
         });
+        // On the virtual clock the thread takes its first sample now, before anything else moves.
+        backend.clock().sleepMs(0);
     } catch (const std::system_error&) {
         display->showError("スレッドが生成できませんでした。", "初期化失敗");
         running = 0;
     }
+    std::lock_guard lock(inputLock);
     input->readAssignments();
 }
 
@@ -117,8 +124,8 @@ bool GX_APP_2::mainLoop() {
     tickTime = now();
     {
         std::lock_guard lock(inputLock);
+        input->resetRing();
         tickTime = now();
-        input->resetRing(tickTime);
     }
     input->setPaused(false);
     game->gameStart();

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/game_main.h"
-#include "app/settings.h"
 #include "platform/executable.h"
+#include "platform/settings/init_file.h"
 #include "platform/single_instance.h"
 
 namespace app {
@@ -34,7 +34,7 @@ int runProcess(platform::Backend& backend, const Subsystems& subsystems, const P
         return -1;
     }
 
-    const Settings settings = readSettings();
+    const platform::Settings settings = platform::readSettings();
 
     auto game = std::make_unique<GAME_MAIN>(backend, subsystems);
     game->colourDepth = settings.colourDepth;

@@ -11,6 +11,7 @@
 #include "engine/game.h"
 #include "engine/input_sampler.h"
 #include "engine/music_device.h"
+#include "engine/pad_state.h"
 #include "engine/sound_device.h"
 
 namespace app {
@@ -19,7 +20,9 @@ struct Subsystems {
     std::function<std::unique_ptr<engine::DisplayDevice>()> makeDisplay;
     std::function<std::unique_ptr<engine::SoundDevice>()> makeSound;
     std::function<std::unique_ptr<engine::MusicDevice>()> makeMusic;
-    std::function<std::unique_ptr<engine::InputSampler>()> makeInput;
+    // Given the pad plug-in's `GetInput` (null when none was loaded) and whether the settings ask
+    // for a pad.
+    std::function<std::unique_ptr<engine::InputSampler>(engine::PadReader plugin, bool usePad)> makeInput;
     engine::MakeGame makeGame;
 };
 

@@ -88,16 +88,21 @@ function(playhost_write_layers file)
     file(WRITE ${file} "${text}")
 endfunction()
 
-# playhost_test(NAME SOURCES... [LIBS ...] [RESOURCE_LOCK lock]): a GoogleTest executable whose tests
-# CTest lists one by one. Tests run with the test's source folder as working directory, so fixtures
-# are found by relative path. Tests that share a RESOURCE_LOCK (such as the single-instance key of a
-# running game) never run at the same time.
+# playhost_test(NAME SOURCES... [LIBS ...] [RESOURCE_LOCK lock] [XVFB]): a GoogleTest executable whose
+# tests CTest lists one by one. Tests run with the test's source folder as working directory, so
+# fixtures are found by relative path. Tests that share a RESOURCE_LOCK (such as the single-instance
+# key of a running game) never run at the same time. XVFB: tests of a desktop window, run as one
+# CTest test under an X server of their own (xvfb-run), so they run whether or not there is a display.
 function(playhost_test name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    if(ARG_RESOURCE_LOCK)
+    find_program(XVFB_RUN xvfb-run)
+    if(ARG_XVFB AND XVFB_RUN)
+        add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>
+            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    elseif(ARG_RESOURCE_LOCK)
         gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     else()

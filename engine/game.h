@@ -16,8 +16,9 @@
 
 namespace engine {
 
-// What the shell offers the game it runs: its subsystems, the camera, the mouse, the window's
-// title and message boxes, the run's time, and the engine's own passes of a frame's scene.
+// What the shell offers the game it runs: its subsystems, the camera, the mouse and the keyboard,
+// the window's title and message boxes, the run's time, and the engine's own passes of a frame's
+// scene.
 class GameShell {
 public:
     virtual DisplayDevice& displayDevice() = 0;
@@ -35,6 +36,10 @@ public:
     };
     // The mouse in the game picture, as the window's messages left it.
     virtual Mouse mouse() const = 0;
+    // Whether the key with this virtual-key code is down or was pressed since the game last asked
+    // about it. The game's questions have a memory of their own: they take no taps from the input
+    // sampler, nor it from them.
+    virtual bool keyDown(int32_t virtualKey) = 0;
 
     // The window's title (Shift-JIS bytes).
     virtual void setTitle(std::string_view title) = 0;

@@ -1,10 +1,12 @@
 #pragma once
-// The input ring and the sampling thread's work. The shell holds the input lock around every call
-// except samplingLoop, which runs on the sampling thread and takes the lock itself.
+// The input ring and the sampling thread's work. The shell holds the input lock around the reading
+// of the assignment, the ring's reset and the operations of the logic ticks; samplingLoop runs on
+// the sampling thread and takes the lock itself.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 namespace engine {
 
@@ -18,12 +20,15 @@ struct TickState {
 class InputSampler {
 public:
     virtual ~InputSampler() = default;
-    // The sampling thread's body: samples every 100 ms until `running()` turns false.
-    virtual void samplingLoop(const std::function<bool()>& running) = 0;
+    // The sampling thread's body: samples every 100 ms, storing each under `inputLock`, until
+    // `running()` turns false.
+    virtual void samplingLoop(std::mutex& inputLock, const std::function<bool()>& running) = 0;
     // Reads the key and pad assignment file.
     virtual void readAssignments() = 0;
-    // When the frame loop starts: one sample, then the ring emptied and its clock set to `now`.
-    virtual void resetRing(uint32_t now) = 0;
+    // When the frame loop starts: one sample, then the ring emptied (the tick time, the shell's,
+    // starts again at the same moment).
+    virtual void resetRing() = 0;
+    // While paused the thread takes no samples.
     virtual void setPaused(bool paused) = 0;
     // Around the logic ticks of a frame: remember where the thread writes.
     virtual void beginTicks() = 0;

@@ -8,8 +8,14 @@ namespace {
 class HeadlessWindow final : public Window {
 public:
     HeadlessWindow(const WindowDescription& description, Clock& clock, ScriptedInput input, uint32_t startMs,
-                   HeadlessScreen& screen)
-        : Window(description.procedure), clock_(clock), input_(std::move(input)), startMs_(startMs), screen_(screen) {}
+                   HeadlessScreen& screen, KeyState& keys, ScriptedPad& pad)
+        : Window(description.procedure),
+          clock_(clock),
+          input_(std::move(input)),
+          startMs_(startMs),
+          screen_(screen),
+          keys_(keys),
+          pad_(pad) {}
 
     void setTitle(std::string_view) override {}
     void setMode(bool, int32_t, int32_t, int32_t, int32_t) override {}
@@ -90,6 +96,21 @@ private:
             case ScriptedEventKind::Close:
                 post({MessageType::Close});
                 break;
+            case ScriptedEventKind::KeyDown:
+                keys_.press(static_cast<uint8_t>(event.code));
+                break;
+            case ScriptedEventKind::KeyUp:
+                keys_.release(static_cast<uint8_t>(event.code));
+                break;
+            case ScriptedEventKind::PadDown:
+                pad_.press(event.code);
+                break;
+            case ScriptedEventKind::PadUp:
+                pad_.release(event.code);
+                break;
+            case ScriptedEventKind::PadAxes:
+                pad_.setAxes(event.x, event.y);
+                break;
         }
     }
 
@@ -97,6 +118,8 @@ private:
     ScriptedInput input_;
     uint32_t startMs_;
     HeadlessScreen& screen_;
+    KeyState& keys_;
+    ScriptedPad& pad_;
     size_t next_ = 0;
     bool rendererOpen_ = false;
     bool pictureMade_ = false;
@@ -122,7 +145,7 @@ HeadlessBackend::HeadlessBackend(std::unique_ptr<Clock> clock, ScriptedInput inp
     : clock_(std::move(clock)), input_(std::move(input)), messageBoxes_(messageBoxes), startMs_(clock_->nowMs()) {}
 
 std::unique_ptr<Window> HeadlessBackend::createWindow(const WindowDescription& description) {
-    auto window = std::make_unique<HeadlessWindow>(description, *clock_, input_, startMs_, screen_);
+    auto window = std::make_unique<HeadlessWindow>(description, *clock_, input_, startMs_, screen_, keys_, pad_);
     window->sendMessage({MessageType::Size, 0, makeLParam(description.width, description.height)});
     window->sendMessage({MessageType::Move, 0, makeLParam(description.x, description.y)});
     return window;

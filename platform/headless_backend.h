@@ -1,7 +1,7 @@
 #pragma once
 // The headless backend: a window that exists only in memory, message boxes written to standard
-// error, and scripted input. It runs the same engine code as the windowed backend, so tests and
-// servers see exactly what a player would, minus the screen: the frame presented last is kept in
+// error, and scripted input: window, mouse and key events and a game pad. It runs the same engine code as the windowed
+// backend, so tests and servers see exactly what a player would, minus the screen: the frame presented last is kept in
 // memory instead, and tests can make the display fail or lose its picture as real platforms do.
 
 #include <iosfwd>
@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/scripted_input.h"
+#include "platform/scripted_pad.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ public:
     Clock& clock() override { return *clock_; }
     std::unique_ptr<Window> createWindow(const WindowDescription& description) override;
     void showMessageBox(Window* owner, std::string_view caption, std::string_view text) override;
+    KeyState& keyState() override { return keys_; }
+    PadAccess* openPads() override { return &pad_; }
 
     // The frame presented last; null before the first present.
     const Surface* lastPresented() const { return screen_.lastPresented ? &*screen_.lastPresented : nullptr; }
@@ -54,6 +57,8 @@ private:
     std::ostream& messageBoxes_;
     uint32_t startMs_;
     HeadlessScreen screen_;
+    KeyState keys_;
+    ScriptedPad pad_;
 };
 
 }  // namespace platform

@@ -4,28 +4,72 @@
 #include <array>
 #include <sstream>
 
+#include "platform/pads.h"
+#include "platform/virtual_keys.h"
+
 namespace platform {
 namespace {
+
+// What follows an event's name.
+enum class Arguments : uint8_t { None, Position, Key, Button, Axes };
 
 struct EventName {
     std::string_view name;
     ScriptedEventKind kind;
-    bool takesPosition;
+    Arguments arguments;
 };
 
 constexpr std::array kEventNames{
-    EventName{"mouse-move", ScriptedEventKind::MouseMove, true},
-    EventName{"mouse-leave", ScriptedEventKind::MouseLeave, false},
-    EventName{"left-down", ScriptedEventKind::LeftDown, true},
-    EventName{"left-up", ScriptedEventKind::LeftUp, true},
-    EventName{"right-down", ScriptedEventKind::RightDown, true},
-    EventName{"right-up", ScriptedEventKind::RightUp, true},
-    EventName{"minimise", ScriptedEventKind::Minimise, false},
-    EventName{"restore", ScriptedEventKind::Restore, false},
-    EventName{"deactivate", ScriptedEventKind::Deactivate, false},
-    EventName{"activate", ScriptedEventKind::Activate, false},
-    EventName{"close", ScriptedEventKind::Close, false},
+    EventName{"mouse-move", ScriptedEventKind::MouseMove, Arguments::Position},
+    EventName{"mouse-leave", ScriptedEventKind::MouseLeave, Arguments::None},
+    EventName{"left-down", ScriptedEventKind::LeftDown, Arguments::Position},
+    EventName{"left-up", ScriptedEventKind::LeftUp, Arguments::Position},
+    EventName{"right-down", ScriptedEventKind::RightDown, Arguments::Position},
+    EventName{"right-up", ScriptedEventKind::RightUp, Arguments::Position},
+    EventName{"minimise", ScriptedEventKind::Minimise, Arguments::None},
+    EventName{"restore", ScriptedEventKind::Restore, Arguments::None},
+    EventName{"deactivate", ScriptedEventKind::Deactivate, Arguments::None},
+    EventName{"activate", ScriptedEventKind::Activate, Arguments::None},
+    EventName{"close", ScriptedEventKind::Close, Arguments::None},
+    EventName{"key-down", ScriptedEventKind::KeyDown, Arguments::Key},
+    EventName{"key-up", ScriptedEventKind::KeyUp, Arguments::Key},
+    EventName{"pad-down", ScriptedEventKind::PadDown, Arguments::Button},
+    EventName{"pad-up", ScriptedEventKind::PadUp, Arguments::Button},
+    EventName{"pad-axes", ScriptedEventKind::PadAxes, Arguments::Axes},
 };
+
+// Reads the arguments of `event` from `words`; an explanation when they are wrong.
+std::optional<std::string> readArguments(const EventName& event, std::istringstream& words, ScriptedEvent& into) {
+    const std::string name(event.name);
+    switch (event.arguments) {
+        case Arguments::None:
+            return std::nullopt;
+        case Arguments::Position:
+            if (!(words >> into.x >> into.y)) return name + " needs X and Y";
+            return std::nullopt;
+        case Arguments::Key: {
+            std::string key;
+            if (!(words >> key)) return name + " needs a key name";
+            const std::optional<uint8_t> code = virtualKeyByName(key);
+            if (!code) return "unknown key '" + key + "'";
+            into.code = *code;
+            return std::nullopt;
+        }
+        case Arguments::Button:
+            if (!(words >> into.code) || into.code < 0 || into.code >= static_cast<int32_t>(kPadButtonCount)) {
+                return name + " needs a button number from 0 to " + std::to_string(kPadButtonCount - 1);
+            }
+            return std::nullopt;
+        case Arguments::Axes: {
+            const auto unit = [](int32_t value) { return value >= -1 && value <= 1; };
+            if (!(words >> into.x >> into.y) || !unit(into.x) || !unit(into.y)) {
+                return name + " needs X and Y, each -1, 0 or 1";
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -57,7 +101,7 @@ std::optional<ScriptedInput> parseScriptedInput(std::string_view text, std::stri
                                   [&](const EventName& candidate) { return candidate.name == name; });
         if (known == kEventNames.end()) return fail("unknown event '" + name + "'");
         event.kind = known->kind;
-        if (known->takesPosition && !(words >> event.x >> event.y)) return fail(name + " needs X and Y");
+        if (const std::optional<std::string> wrong = readArguments(*known, words, event)) return fail(*wrong);
         std::string extra;
         if (words >> extra) return fail("unexpected '" + extra + "'");
         input.events.push_back(event);

@@ -10,6 +10,10 @@
 //     1000 minimise              the window is minimised; restore brings it back
 //     1500 deactivate            another window becomes active; activate returns
 //     2000 close                 the user closes the window
+//     400 key-down a             a key goes down (a letter or digit, up, down, left, right, space,
+//     450 key-up a               enter, escape, backspace, f1 to f12, or vk:0xNN for any code)
+//     500 pad-down 5             pad button 5 (0 to 11) goes down; pad-up releases it
+//     600 pad-axes -1 0          the pad's stick: x and y each -1, 0 or 1
 
 #include <cstdint>
 #include <optional>
@@ -31,12 +35,18 @@ enum class ScriptedEventKind : uint8_t {
     Deactivate,
     Activate,
     Close,
+    KeyDown,
+    KeyUp,
+    PadDown,
+    PadUp,
+    PadAxes,
 };
 
 struct ScriptedEvent {
     uint32_t timeMs = 0;
     ScriptedEventKind kind = ScriptedEventKind::Close;
-    int32_t x = 0, y = 0;
+    int32_t x = 0, y = 0;  // a mouse position, or the pad's axes
+    int32_t code = 0;      // the virtual-key code of a key event, the button of a pad event
 };
 
 struct ScriptedInput {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/game_files.h"
-#include "script/replace_game_file.h"
+#include "platform/replace_game_file.h"
 
 namespace script {
 namespace {
@@ -101,7 +101,7 @@ std::string DataStore::saveText() const {
 }
 
 bool DataStore::saveData(std::string_view fileName) const {
-    return replaceGameFile(fileName, saveText());
+    return platform::replaceGameFile(fileName, saveText());
 }
 
 bool DataStore::loadData(std::string_view fileName) {

@@ -29,7 +29,7 @@ public:
     // running the text gives back every byte; other bytes are written as they are.
     std::string saveText() const;
     // Writes saveText() to the game file `fileName`, replacing it whole or not at all (see
-    // replace_game_file.h); false when it could not, and the old file is then as it was.
+    // platform/replace_game_file.h); false when it could not, and the old file is then as it was.
     bool saveData(std::string_view fileName) const;
     // Reads the game file `fileName` into the load text, up to its first zero byte, and removes
     // every entry. When the file cannot be opened or read: false, the load text is emptied and the

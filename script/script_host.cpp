@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/game_files.h"
+#include "platform/virtual_keys.h"
 #include "script/script_api.h"
 #include "script/unbuilt_api.h"
 #include "squirrel/libs/aux_library.h"
@@ -93,7 +94,15 @@ void ScriptHost::runScene() {
         shell_.endGame();
         return;
     }
+    // Escape ends the game at any moment, without the scene's onUnload.
+    if (shell_.keyDown(platform::kVkEscape)) shell_.endGame();
     if (sceneEndFlag) sceneState = kUnload;
+    // F1, a debugging aid: the game pauses on an empty box before and after a garbage collection.
+    if (shell_.keyDown(platform::kVkF1)) {
+        shell_.displayDevice().showError("", "");
+        machine_->collectGarbage();
+        shell_.displayDevice().showError("", "");
+    }
 }
 
 void ScriptHost::unloadScene() {

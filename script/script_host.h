@@ -6,7 +6,8 @@
 // none ends the game. The first scene is "script\init.nut".
 //
 // A failed load, onLoad, onProc or onDraw shows a message box captioned with the callback's name
-// and ends the game; a failed onUnload shows its box and the game goes on. Everything the scripts
+// and ends the game; a failed onUnload shows its box and the game goes on. Escape ends the game
+// after the tick, without onUnload; F1 pauses it on two empty boxes around a garbage collection. Everything the scripts
 // print and every error report goes to the run's log. The data store and the texts on the screen
 // outlive the scenes.
 

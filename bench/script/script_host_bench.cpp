@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/empty_subsystems.h"
+#include "input/sampler.h"
 #include "platform/headless_backend.h"
 #include "script/script_host.h"
 #include "tests/app/recording_subsystems.h"
@@ -15,10 +16,11 @@
 
 namespace {
 
-// A shell of recording and empty devices; the passes of a scene are the game's only drawing.
+// A shell of recording and empty devices and an input sampler that never samples; the passes of a
+// scene are the game's only drawing.
 class BenchShell final : public engine::GameShell {
 public:
-    BenchShell() : display_(journal_, backend_, true), input_(backend_.clock()) {}
+    BenchShell() : display_(journal_, backend_, true), input_(backend_.clock(), backend_.keyState(), {}) {}
 
     engine::DisplayDevice& displayDevice() override { return display_; }
     engine::SoundDevice& soundDevice() override { return sound_; }
@@ -27,6 +29,7 @@ public:
     void setCameraIti(float, float, float) override {}
     void setCameraSiten(float, float, float) override {}
     Mouse mouse() const override { return {}; }
+    bool keyDown(int32_t) override { return false; }
     void setTitle(std::string_view) override {}
     void showMessageBox(std::string_view caption, std::string_view text) override {
         boxes_ << caption << ": " << text << "\n";
@@ -47,7 +50,7 @@ private:
     testing_support::RecordingDisplay display_;
     app::EmptySound sound_;
     app::EmptyMusic music_;
-    app::EmptyInput input_;
+    input::Sampler input_;
 };
 
 // A host whose first scene is `scene`, loaded and running.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/sdl/sdl_keyboard.h"
 #include "platform/shift_jis.h"
 
 namespace platform {
@@ -12,8 +13,9 @@ namespace {
 
 class SdlWindow final : public Window {
 public:
-    SdlWindow(const WindowDescription& description, SDL_Window* native)
+    SdlWindow(const WindowDescription& description, SDL_Window* native, KeyState& keys)
         : Window(description.procedure),
+          keyboard_(keys),
           native_(native),
           fullScreen_(description.fullScreen),
           requestedWidth_(description.width),
@@ -142,6 +144,10 @@ private:
             case SDL_MOUSEBUTTONUP:
                 translateButton(event.button);
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                keyboard_.handle(event.key);
+                break;
             default:
                 break;
         }
@@ -190,6 +196,7 @@ private:
         post({type, 0, makeLParam(event.x, event.y)});
     }
 
+    SdlKeyboard keyboard_;
     SDL_Window* native_;
     bool fullScreen_;
     int32_t requestedWidth_, requestedHeight_;
@@ -214,7 +221,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::unique_ptr<Clock> clock, std
 }
 
 SdlBackend::~SdlBackend() {
+    pads_.reset();
     SDL_Quit();
+}
+
+PadAccess* SdlBackend::openPads() {
+    if (pads_) return pads_.get();
+    std::string error;
+    pads_ = SdlPads::open(error);
+    if (!pads_) std::cerr << "playhost: no game pads (" << error << ")" << std::endl;
+    return pads_.get();
 }
 
 std::unique_ptr<Window> SdlBackend::createWindow(const WindowDescription& description) {
@@ -223,7 +239,7 @@ std::unique_ptr<Window> SdlBackend::createWindow(const WindowDescription& descri
     SDL_Window* native = SDL_CreateWindow(shiftJisToUtf8Lossy(description.title).c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, description.width, description.height, flags);
     if (!native) return nullptr;
-    auto window = std::make_unique<SdlWindow>(description, native);
+    auto window = std::make_unique<SdlWindow>(description, native, keys_);
     int width = 0, height = 0, x = 0, y = 0;
     SDL_GetWindowSize(native, &width, &height);
     SDL_GetWindowPosition(native, &x, &y);

@@ -6,18 +6,7 @@ set -u
 playhost=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-check() {  # check NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then
-        echo "ok   $name"
-    else
-        echo "FAIL $name"
-        failures=$((failures + 1))
-        return 1
-    fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 # A game whose one scene runs until the run's ticks are up.
 scene_game() {
     mkdir -p "$1/script"
@@ -71,6 +60,20 @@ check "missing value is explained" grep -q -- "--ticks needs a value" "$work/err
 "$playhost" --headless --screenshot 0 "$work/game" 2>"$work/err"
 check "malformed screenshot is explained" grep -q -- "--screenshot needs TICK:FILE.png" "$work/err"
 
+# Scripted keys reach the scripts; Escape ends the game without the scene's onUnload.
+mkdir -p "$work/keys/script"
+printf 'function onLoad() {}\nfunction onProc() { if (getInputButton(1)) print("button 1"); }\n%s\n%s\n' \
+    'function onDraw() {}' 'function onUnload() { print("onUnload"); }' >"$work/keys/script/init.nut"
+printf '100 key-down x\n300 key-up x\n600 key-down escape\n' >"$work/keys.txt"
+"$playhost" --headless --virtual-clock --ticks 200 --input "$work/keys.txt" "$work/keys" 2>"$work/err"
+check "Escape ends the game with exit code 0" test $? -eq 0
+check "the key's button reaches the script" grep -q "button 1" "$work"/keys/*.log
+check "Escape skips onUnload" test -z "$(grep onUnload "$work"/keys/*.log)"
+printf '100 key-down x\n200 key-down shift\n' >"$work/bad.txt"
+"$playhost" --headless --input "$work/bad.txt" "$work/keys" 2>"$work/err"
+check "malformed input file is an error" test $? -eq 2
+check "malformed input file names the line" grep -q "line 2: unknown key 'shift'" "$work/err"
+
 # Screenshots land where they are named from the starting folder, not in the game folder.
 (cd "$work" && "$playhost" --headless --virtual-clock --ticks 3 --screenshot 0:load.png --screenshot 3:later.png \
     --screenshot 9:never.png "$work/game" 2>"$work/err")
@@ -89,4 +92,4 @@ else
     echo "skip windowed run: xvfb-run is not installed"
 fi
 
-[ $failures -eq 0 ]
+checks_passed

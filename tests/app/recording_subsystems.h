@@ -139,11 +139,11 @@ private:
 class RecordingInput final : public engine::InputSampler {
 public:
     RecordingInput(Journal& journal, platform::Clock& clock) : journal_(journal), clock_(clock) {}
-    void samplingLoop(const std::function<bool()>& running) override {
+    void samplingLoop(std::mutex&, const std::function<bool()>& running) override {
         while (running()) clock_.sleepMs(100);
     }
     void readAssignments() override { journal_.push_back("input.readAssignments"); }
-    void resetRing(uint32_t) override { journal_.push_back("input.resetRing"); }
+    void resetRing() override { journal_.push_back("input.resetRing"); }
     void setPaused(bool) override {}
     void beginTicks() override {}
     void takeTickState() override {}
@@ -173,7 +173,7 @@ inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& 
         },
         [&journal] { return std::make_unique<RecordingSound>(journal); },
         [&journal] { return std::make_unique<RecordingMusic>(journal); },
-        [&journal, &backend] {
+        [&journal, &backend](engine::PadReader, bool) {
             journal.push_back("input.start");
             return std::make_unique<RecordingInput>(journal, backend.clock());
         },

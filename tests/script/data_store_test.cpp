@@ -5,10 +5,6 @@
 #include "script/data_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +15,7 @@
 
 #include "squirrel/squirrel.h"
 #include "tests/script/set_data_native.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/test_cases.h"
 
@@ -248,24 +245,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnwritableFile,
                                          FileNameCase{"empty_name", ""}),
                          testing_support::NameField());
 
-// A save whose writing fails halfway, as on a full disk: a child process saves under a file size
-// limit smaller than the save text. The limit, unlike file permissions, holds for root too.
+// A save whose writing fails halfway, as on a full disk: the file size limit is smaller than the
+// save text.
 TEST_F(DataStoreTest, SaveCutOffHalfwayKeepsTheOldFile) {
     folder.write("save.dat", R"(setData("old","1");)");
     store.setData("big", std::string(64 * 1024, 'v'));
     const auto before = filesHere();
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);  // so the write fails instead of the process ending
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(store.saveData("save.dat") ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save under the limit did not fail";
+    EXPECT_EQ(
+        testing_support::underFileSizeLimit(4096, [this] { return store.saveData("save.dat") ? "saved" : "failed"; }),
+        "failed");
     EXPECT_EQ(filesHere(), before);
     ASSERT_TRUE(store.saveData("save.dat"));  // without the limit the same save succeeds
     EXPECT_EQ(readFile("save.dat"), store.saveText());

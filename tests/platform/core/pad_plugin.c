@@ -4,7 +4,7 @@
 
 uint8_t GetInput(uint8_t* state) {
     memset(state, 0, 16);
-    state[0] = 0xFF; /* x = -1: left */
-    state[8] = 1;    /* button 0 pressed */
+    memset(state, 0xFF, 4); /* x = -1: left */
+    state[8] = 1;           /* button 0 pressed */
     return 1;
 }
