@@ -1,14 +1,14 @@
-#include "display/binary_file.h"
+#include "platform/binary_file.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/game_files.h"
 
-namespace display {
+namespace platform {
 
 BinaryFile BinaryFile::open(const char* gamePath) {
-    return BinaryFile(platform::openGameFile(gamePath, "rb"));
+    return BinaryFile(openGameFile(gamePath, "rb"));
 }
 
 BinaryFile::BinaryFile(std::FILE* file) : file_(file) {
@@ -34,6 +34,13 @@ std::size_t BinaryFile::readAvailable(void* data, std::size_t size) {
     return got;
 }
 
+bool BinaryFile::skip(std::uint64_t size) {
+    if (!file_ || size > remaining_) return false;
+    if (std::fseek(file_.get(), static_cast<long>(size), SEEK_CUR) != 0) return false;
+    remaining_ -= size;
+    return true;
+}
+
 bool BinaryFile::readUint32(std::uint32_t& value) {
     std::uint8_t bytes[4];
     if (!read(bytes, sizeof bytes)) return false;
@@ -55,4 +62,4 @@ bool BinaryFile::readUint16(std::uint16_t& value) {
     return true;
 }
 
-}  // namespace display
+}  // namespace platform

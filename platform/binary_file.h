@@ -1,14 +1,14 @@
 #pragma once
 
-// An image or palette file opened for reading, with little-endian field reads and a count of the
-// bytes left, so that a reader can check what a header announces against what the file holds
+// A game file opened for reading (images, palettes, sounds), with little-endian field reads and a
+// count of the bytes left, so that a reader can check what a header announces against what the file holds
 // before it allocates or reads anything.
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 
-namespace display {
+namespace platform {
 
 class BinaryFile {
 public:
@@ -27,6 +27,8 @@ public:
     bool readInt32(std::int32_t& value);
     bool readUint32(std::uint32_t& value);
     bool readUint16(std::uint16_t& value);
+    // Moves past size bytes; false when fewer are left.
+    bool skip(std::uint64_t size);
 
 private:
     struct Closer {
@@ -36,4 +38,4 @@ private:
     std::uint64_t remaining_ = 0;
 };
 
-}  // namespace display
+}  // namespace platform
