@@ -63,6 +63,10 @@ const WaveCase kCases[] = {
     {"no_data_bytes", pcmWav(1, 22050, 16, ""), kNoBuffer},
 };
 
+void PrintTo(const WaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WaveFileTest : public testing::TestWithParam<WaveCase> {};
 
 TEST_P(WaveFileTest, LoadsOrSaysWhy) {
