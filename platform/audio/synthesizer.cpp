@@ -3,6 +3,8 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 
 namespace platform::audio {
 namespace {
@@ -10,9 +12,10 @@ namespace {
 constexpr int kDrumChannel = 9;
 constexpr int kDrumBank = 128;
 
-// FluidSynth's notes and warnings (a preset missing from a SoundFont, say) are not the player's
-// concern; its errors still reach standard error.
+// FluidSynth's messages (a preset missing from a SoundFont, a file that is not one) are not the
+// player's concern: the music device says in its own words what failed.
 void quietenLog() {
+    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
@@ -117,7 +120,10 @@ void Synthesizer::render(float* left, float* right, size_t frames) {
 }
 
 bool isSoundFont(const std::string& path) {
-    return fluid_is_soundfont(path.c_str()) != 0;
+    std::ifstream file(path, std::ios::binary);
+    char header[12] = {};
+    return file.read(header, sizeof header) && std::memcmp(header, "RIFF", 4) == 0 &&
+           std::memcmp(header + 8, "sfbk", 4) == 0;
 }
 
 std::vector<std::string> installedSoundFonts() {
