@@ -1,8 +1,8 @@
 #pragma once
-// Subsystems that do nothing, for the parts of the runtime that are not built yet: the shell runs
-// its whole start-up, frame loop and shutdown against them, and scripts see a machine without a
-// sound device (no wave handles), a synthesizer (no music) or input (nothing pressed). The input
-// sampler only waits for the run to end.
+// Subsystems that do nothing, for the parts of the runtime that are not built yet and for tests
+// and benchmarks that leave them out: the shell runs its whole start-up, frame loop and shutdown
+// against them, and scripts see a machine without a sound device (no wave handles), a synthesizer
+// (no music) or input (nothing pressed). The input sampler only waits for the run to end.
 
 #include "engine/input_sampler.h"
 #include "engine/music_device.h"

@@ -10,7 +10,7 @@ bool MidiMusic::initialise(engine::SoundDevice&, std::string_view midiFolder, st
 
 void MidiMusic::tick() {
     device_.tick(clock_.nowMs());
-    output_.update();
+    output_->update();
 }
 
 bool MidiMusic::loadMidi(std::string_view fileName) {

@@ -1,8 +1,10 @@
 #pragma once
 // The run's MIDI music as the shell and the scripts see it: GX_DM on the run's mixer (the one the
-// wave device plays on, given at construction), the engine clock for fades, and the name of the
-// song loadMidi loaded last, which playMidi plays (the original kept it in the application object).
+// wave device plays on, given at construction and kept alive), the engine clock for fades, and the
+// name of the song loadMidi loaded last, which playMidi plays (the original kept it in the
+// application object).
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +18,10 @@ namespace sound {
 
 class MidiMusic final : public engine::MusicDevice {
 public:
-    MidiMusic(platform::audio::AudioOutput& output, platform::Clock& clock, std::vector<std::string> soundFonts)
-        : output_(output), clock_(clock), device_(output, std::move(soundFonts)) {}
+    MidiMusic(std::shared_ptr<platform::audio::AudioOutput> output, platform::Clock& clock,
+              std::vector<std::string> soundFonts)
+        : output_(std::move(output)), clock_(clock), device_(*output_, std::move(soundFonts)) {}
+    ~MidiMusic() override { output_->close(); }
 
     bool initialise(engine::SoundDevice&, std::string_view midiFolder, std::string& errorText) override;
     void tick() override;
@@ -35,7 +39,7 @@ public:
     const GX_DM& device() const { return device_; }
 
 private:
-    platform::audio::AudioOutput& output_;
+    std::shared_ptr<platform::audio::AudioOutput> output_;
     platform::Clock& clock_;
     GX_DM device_;
     std::string rememberedName_;

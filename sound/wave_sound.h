@@ -1,7 +1,9 @@
 #pragma once
 // The run's wave sound as the shell and the scripts see it: GX_DS on the run's mixer, and the
-// scripts' handles (WAVE_LIST), bound to the device when it starts.
+// scripts' handles (WAVE_LIST), bound to the device when it starts. It keeps the output alive as
+// long as it plays on it.
 
+#include <memory>
 #include <string_view>
 
 #include "engine/sound_device.h"
@@ -13,7 +15,8 @@ namespace sound {
 
 class WaveSound final : public engine::SoundDevice {
 public:
-    explicit WaveSound(platform::audio::AudioOutput& output) : device_(&output) {}
+    explicit WaveSound(std::shared_ptr<platform::audio::AudioOutput> output) : output_(std::move(output)) {}
+    ~WaveSound() override { output_->close(); }
 
     void initialise() override {
         device_.initialize();
@@ -27,7 +30,8 @@ public:
     void stopWave(int32_t handle) override { list_.stopWave(handle); }
 
 private:
-    GX_DS device_;
+    std::shared_ptr<platform::audio::AudioOutput> output_;
+    GX_DS device_{output_.get()};
     WAVE_LIST list_;
 };
 

@@ -21,6 +21,9 @@ public:
     // Brings the output up to the present: the headless sink mixes the time that has passed; a
     // device writes what it has played to the recording. Called at least once per logic tick.
     virtual void update() = 0;
+    // The run's sound ends (its devices are going): nothing more is played or mixed, so what shutdown
+    // does afterwards neither sounds nor lengthens the recording.
+    virtual void close() = 0;
 };
 
 }  // namespace platform::audio

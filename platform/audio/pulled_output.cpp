@@ -15,6 +15,7 @@ PulledOutput::PulledOutput(Clock& clock, std::unique_ptr<WavWriter> recording)
 }
 
 void PulledOutput::update() {
+    if (closed_) return;
     const uint32_t now = clock_.nowMs();
     const uint64_t thousandths = static_cast<uint64_t>(now - lastMs_) * kRate + carried_;
     lastMs_ = now;

@@ -3,7 +3,7 @@
 // elapsed millisecond with the fractions carried, into the --record-audio file or nowhere. Locking
 // first mixes the time that has passed, so every change lands at the moment it was made; on the
 // virtual clock a run gives the same bytes every time. The recording covers the run's clock time up
-// to the last update.
+// to the last update before the output is closed.
 
 #include <memory>
 #include <vector>
@@ -25,6 +25,7 @@ public:
     void lock() override { update(); }
     void unlock() override {}
     void update() override;
+    void close() override { closed_ = true; }
 
 private:
     Clock& clock_;
@@ -32,6 +33,7 @@ private:
     Mixer mixer_{kRate};
     uint32_t lastMs_;
     uint32_t carried_ = 0;  // thousandths of a frame not mixed yet
+    bool closed_ = false;
     std::vector<int16_t> buffer_;
 };
 

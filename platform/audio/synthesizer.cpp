@@ -120,10 +120,13 @@ void Synthesizer::render(float* left, float* right, size_t frames) {
 }
 
 bool isSoundFont(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char header[12] = {};
-    return file.read(header, sizeof header) && std::memcmp(header, "RIFF", 4) == 0 &&
-           std::memcmp(header + 8, "sfbk", 4) == 0;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const auto size = static_cast<uint64_t>(file.tellg());
+    file.seekg(0);
+    unsigned char header[12] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const uint64_t riffSize = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint64_t>(header[7]) << 24;
+    return std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "sfbk", 4) == 0 && riffSize + 8 == size;
 }
 
 std::vector<std::string> installedSoundFonts() {

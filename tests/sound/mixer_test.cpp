@@ -36,7 +36,8 @@ struct RecordedRun {
         folder.write("wave/s.wav", wav);
         {
             std::string error;
-            platform::audio::PulledOutput output(clock, platform::audio::WavWriter::create(path, error));
+            auto output =
+                std::make_shared<platform::audio::PulledOutput>(clock, platform::audio::WavWriter::create(path, error));
             sound::WaveSound sound(output);
             sound.initialise();
             sound.setWaveFolder("wave\\");
@@ -47,7 +48,7 @@ struct RecordedRun {
                 sound.playWave(handle);
             }
             clock.advance(200 - restartAfterMs);
-            output.update();
+            output->update();
         }
         uint32_t rate = 0;
         std::optional<std::vector<int16_t>> samples = recordedSamples(path, &rate);
@@ -103,7 +104,7 @@ TEST(MixerTest, ThirtyLoudVoicesSaturateAndNeverWrap) {
     GameFolder folder;
     folder.write("wave/up.wav", pcmWav(1, 44100, 16, samples16(std::vector<int16_t>(100, 30000))));
     folder.write("wave/down.wav", pcmWav(1, 44100, 16, samples16(std::vector<int16_t>(100, -30000))));
-    TestOutput output;
+    auto output = std::make_shared<TestOutput>();
     sound::WaveSound sound(output);
     sound.initialise();
     sound.setWaveFolder("wave\\");
@@ -111,7 +112,7 @@ TEST(MixerTest, ThirtyLoudVoicesSaturateAndNeverWrap) {
         SCOPED_TRACE(name);
         for (int32_t i = 0; i < 30; ++i) ASSERT_EQ(sound.loadWave(name), i);
         for (int32_t i = 0; i < 30; ++i) sound.playWave(i);
-        for (int16_t sample : output.mix(100)) ASSERT_EQ(sample, limit);
+        for (int16_t sample : output->mix(100)) ASSERT_EQ(sample, limit);
         for (int32_t i = 0; i < 30; ++i) sound.unloadWave(i);
     }
 }

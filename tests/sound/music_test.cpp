@@ -34,9 +34,10 @@ protected:
         folder.write("sine.sf2", sineSoundFont());
         folder.write("midi/beats.mid", kBeats);
         std::string error;
-        output.emplace(clock, platform::audio::WavWriter::create(recording, error));
-        sound.emplace(*output);
-        music.emplace(*output, clock, std::vector<std::string>{"missing.sf2", (folder.path() / "sine.sf2").string()});
+        output = std::make_shared<platform::audio::PulledOutput>(clock,
+                                                                 platform::audio::WavWriter::create(recording, error));
+        sound.emplace(output);
+        music.emplace(output, clock, std::vector<std::string>{"missing.sf2", (folder.path() / "sine.sf2").string()});
     }
 
     bool start() {
@@ -63,7 +64,7 @@ protected:
     GameFolder folder;
     std::string recording = (folder.path() / "mix.wav").string();
     platform::VirtualClock clock;
-    std::optional<platform::audio::PulledOutput> output;
+    std::shared_ptr<platform::audio::PulledOutput> output;
     std::optional<sound::WaveSound> sound;
     std::optional<sound::MidiMusic> music;
 };
@@ -204,7 +205,7 @@ TEST(MusicStart, WithoutASoundFontMusicStaysOff) {
     folder.write("midi/beats.mid", kBeats);
     folder.write("not.sf2", "RIFF    sfbk");
     platform::VirtualClock clock;
-    platform::audio::PulledOutput output(clock, nullptr);
+    auto output = std::make_shared<platform::audio::PulledOutput>(clock, nullptr);
     sound::WaveSound wave(output);
     sound::MidiMusic music(output, clock,
                            {(folder.path() / "none.sf2").string(), (folder.path() / "not.sf2").string()});

@@ -15,6 +15,7 @@ public:
     void lock() override {}
     void unlock() override {}
     void update() override {}
+    void close() override {}
 
     // The next `frames` stereo frames of the mix, interleaved.
     std::vector<int16_t> mix(size_t frames) {
