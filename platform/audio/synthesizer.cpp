@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kDrumChannel = 9;
 constexpr int kDrumBank = 128;
+constexpr int kPolyphony = 96;
 
 // FluidSynth's messages (a preset missing from a SoundFont, a file that is not one) are not the
 // player's concern: the music device says in its own words what failed.
@@ -30,6 +31,10 @@ std::unique_ptr<Synthesizer> Synthesizer::create(uint32_t rate) {
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    // Voices beyond this steal the oldest released ones. A note of a stereo preset takes two, so
+    // this is 48 stereo notes at once; it bounds the synthesizer's time per second of music (about
+    // 6 % of a core for dense 16-channel music on FluidR3_GM instead of 10 % or more).
+    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth) {
         delete_fluid_settings(settings);
