@@ -30,7 +30,7 @@ std::shared_ptr<platform::audio::AudioOutput> openAudio(const app::Options& opti
     if (!options.headless) {
         std::string error;
         if (auto device = platform::SdlAudioOutput::open(recording, error)) return device;
-        std::cerr << "playhost: no sound device (" << error << "); the game runs without sound" << std::endl;
+        std::cerr << "playhost: no sound device (" << error << "); the game plays on unheard" << std::endl;
     }
     return std::make_shared<platform::audio::PulledOutput>(backend.clock(), std::move(recording));
 }

@@ -107,8 +107,9 @@ bool GX_DM::play(int32_t startPoint, std::string_view rememberedName) {
     if (rememberedName != loadedName && !load(rememberedName)) return false;
     if (!song_) return false;
     if (insideSong(*song_, startPoint)) startPoint_ = startPoint;
-    startSequencer(planPlay(song_, startPoint_, output_.mixer().rate()));
+    // The volume first, so that not a block of the new play sounds at a fade's level.
     setVolume(kFullVolume);
+    startSequencer(planPlay(song_, startPoint_, output_.mixer().rate()));
     return true;
 }
 

@@ -67,33 +67,35 @@ void PrintTo(const WaveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A started device reading from the wave folder of a fresh game folder.
+struct WaveDevice {
+    WaveDevice() {
+        device.initialize();
+        device.waveFolder = "wave\\";
+    }
+    GameFolder folder;
+    platform::VirtualClock clock;
+    platform::audio::PulledOutput output{clock, nullptr};
+    sound::GX_DS device{&output};
+};
+
 class WaveFileTest : public testing::TestWithParam<WaveCase> {};
 
 TEST_P(WaveFileTest, LoadsOrSaysWhy) {
-    GameFolder folder;
-    folder.write("wave/x.wav", GetParam().bytes);
-    platform::VirtualClock clock;
-    platform::audio::PulledOutput output(clock, nullptr);
-    sound::GX_DS device(&output);
-    ASSERT_TRUE(device.initialize());
-    device.waveFolder = "wave\\";
-
-    const bool loaded = device.readWave(0, "x.wav") && device.makeBuffer(0, 0);
+    WaveDevice wave;
+    wave.folder.write("wave/x.wav", GetParam().bytes);
+    const bool loaded = wave.device.readWave(0, "x.wav") && wave.device.makeBuffer(0, 0);
     EXPECT_EQ(loaded, GetParam().text.empty());
-    EXPECT_EQ(device.errorText, GetParam().text);
-    EXPECT_FALSE(device.error) << "a bad file fails only its own load";
+    EXPECT_EQ(wave.device.errorText, GetParam().text);
+    EXPECT_FALSE(wave.device.error) << "a bad file fails only its own load";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WaveFileTest, testing::ValuesIn(kCases), NameField());
 
 TEST(WaveFileTest, LoadedFormatAndDataAreTheFilesOwn) {
-    GameFolder folder;
-    folder.write("wave/x.wav", pcmWav(2, 48000, 16, samples16({1, 2, 3, 4})));
-    platform::VirtualClock clock;
-    platform::audio::PulledOutput output(clock, nullptr);
-    sound::GX_DS device(&output);
-    device.initialize();
-    device.waveFolder = "wave\\";
+    WaveDevice wave;
+    wave.folder.write("wave/x.wav", pcmWav(2, 48000, 16, samples16({1, 2, 3, 4})));
+    sound::GX_DS& device = wave.device;
     ASSERT_TRUE(device.readWave(3, "x.wav"));
     EXPECT_EQ(device.formats[3].nChannels, 2);
     EXPECT_EQ(device.formats[3].nSamplesPerSec, 48000u);
@@ -103,12 +105,8 @@ TEST(WaveFileTest, LoadedFormatAndDataAreTheFilesOwn) {
 }
 
 TEST(WaveFileTest, MissingFileAndIndexBeyondTheTable) {
-    GameFolder folder;
-    platform::VirtualClock clock;
-    platform::audio::PulledOutput output(clock, nullptr);
-    sound::GX_DS device(&output);
-    device.initialize();
-    device.waveFolder = "wave\\";
+    WaveDevice wave;
+    sound::GX_DS& device = wave.device;
     EXPECT_FALSE(device.readWave(0, "missing.wav"));
     EXPECT_EQ(device.errorText, "missing.wavがロード出来ませんでした。");
     EXPECT_FALSE(device.readWave(30, "missing.wav"));
