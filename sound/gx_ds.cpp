@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "platform/audio/pcm_sound.h"
 #include "sound/wav_reader.h"

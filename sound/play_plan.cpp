@@ -4,8 +4,7 @@ namespace sound {
 namespace {
 
 // Seconds from the song's start to a point given in "fine" ticks (file ticks × 768, or music time
-// × division), walking the tempo map. `tempo` indexes the change in force, moved along with calls
-// for later points.
+// × division), walking the tempo map; each call must name a point no earlier than the last.
 class TempoClock {
 public:
     explicit TempoClock(const MidiSong& song) : song_(song) {}
@@ -18,8 +17,7 @@ public:
             fine_ = changeAt;
             tempo_ = tempos[next_++].microsPerQuarter;
         }
-        const double seconds = seconds_ + secondsOver(fine - fine_);
-        return seconds;
+        return seconds_ + secondsOver(fine - fine_);
     }
 
 private:

@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a MIDI file, read, then played by the sequencer for 60 seconds of
-// audio from its start and from a start point the bytes choose, across as many loops as fit.
+// audio from its start and from a start point the bytes choose, across as many loops as fit. The
+// mix rate is low so that a minute is few synthesizer blocks; the timing rules do not depend on it.
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kRate = 44100;
+constexpr uint32_t kRate = 2000;
 
 class CountingSynth final : public platform::audio::MidiSynth {
 public:
