@@ -8,7 +8,10 @@
 #include "app/options.h"
 #include "app/process.h"
 #include "app/runtime_subsystems.h"
+#include "platform/audio/pulled_output.h"
+#include "platform/audio/synthesizer.h"
 #include "platform/headless_backend.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -20,11 +23,16 @@ int fail(const std::string& message, int code) {
     return code;
 }
 
-// Options whose subsystems this build does not have yet.
-std::string unavailableOption(const app::Options& options) {
-    if (!options.recordAudio.empty()) return "--record-audio needs the sound mixer, which this build does not have yet";
-    if (!options.soundFont.empty()) return "--soundfont needs the music player, which this build does not have yet";
-    return {};
+// Where the run's mix goes: the sound device (or, without one, nowhere, as headless), and the
+// recording beside it.
+std::shared_ptr<platform::audio::AudioOutput> openAudio(const app::Options& options, platform::Backend& backend,
+                                                        std::unique_ptr<platform::audio::WavWriter> recording) {
+    if (!options.headless) {
+        std::string error;
+        if (auto device = platform::SdlAudioOutput::open(recording, error)) return device;
+        std::cerr << "playhost: no sound device (" << error << "); the game plays on unheard" << std::endl;
+    }
+    return std::make_shared<platform::audio::PulledOutput>(backend.clock(), std::move(recording));
 }
 
 }  // namespace
@@ -41,7 +49,9 @@ int main(int argc, char** argv) {
         std::cout << kVersion << std::endl;
         return 0;
     }
-    if (const std::string missing = unavailableOption(*options); !missing.empty()) return fail(missing, 2);
+    if (!options->soundFont.empty() && !platform::audio::isSoundFont(options->soundFont)) {
+        return fail(options->soundFont + " is not a readable SoundFont (--soundfont)", 2);
+    }
     if (!options->inputFile.empty() && !options->headless) return fail("--input needs --headless", 2);
 
     platform::ScriptedInput input;
@@ -53,6 +63,12 @@ int main(int argc, char** argv) {
         std::optional<platform::ScriptedInput> parsed = platform::parseScriptedInput(text.str(), error);
         if (!parsed) return fail(options->inputFile + ": " + error, 2);
         input = std::move(*parsed);
+    }
+
+    std::unique_ptr<platform::audio::WavWriter> recording;
+    if (!options->recordAudio.empty()) {
+        recording = platform::audio::WavWriter::create(options->recordAudio, error);
+        if (!recording) return fail(error + " (--record-audio)", 2);
     }
 
     std::unique_ptr<platform::Clock> clock;
@@ -75,7 +91,11 @@ int main(int argc, char** argv) {
     for (app::Screenshot& shot : screenshots) shot.file = std::filesystem::absolute(shot.file).string();
 
     const app::ProcessSetup setup{options->gameFolder, options->ticks, std::move(screenshots)};
-    const int exitCode = app::runProcess(*backend, app::runtimeSubsystems(*backend), setup, error);
+    std::vector<std::string> soundFonts;
+    if (!options->soundFont.empty()) soundFonts.push_back(options->soundFont);
+    const app::Subsystems subsystems =
+        app::runtimeSubsystems(*backend, openAudio(*options, *backend, std::move(recording)), soundFonts);
+    const int exitCode = app::runProcess(*backend, subsystems, setup, error);
     if (exitCode < 0) return fail(error, 1);
     return exitCode;
 }

@@ -1,18 +1,26 @@
 #include "app/runtime_subsystems.h"
 
-#include "app/empty_subsystems.h"
 #include "input/pad_reader.h"
 #include "input/sampler.h"
+#include "platform/audio/pulled_output.h"
+#include "platform/audio/synthesizer.h"
 #include "render3d/gx_d3d.h"
 #include "script/script_host.h"
+#include "sound/midi_music.h"
+#include "sound/wave_sound.h"
 
 namespace app {
 
-Subsystems runtimeSubsystems(platform::Backend& backend) {
+Subsystems runtimeSubsystems(platform::Backend& backend, std::shared_ptr<platform::audio::AudioOutput> audio,
+                             std::vector<std::string> soundFonts) {
+    if (!audio) audio = std::make_shared<platform::audio::PulledOutput>(backend.clock(), nullptr);
+    if (soundFonts.empty()) soundFonts = platform::audio::installedSoundFonts();
     return {
         [&backend] { return std::make_unique<render3d::GX_D3D>(backend); },
-        [] { return std::make_unique<EmptySound>(); },
-        [] { return std::make_unique<EmptyMusic>(); },
+        [audio] { return std::make_unique<sound::WaveSound>(audio); },
+        [audio, &backend, soundFonts] {
+            return std::make_unique<sound::MidiMusic>(audio, backend.clock(), soundFonts);
+        },
         [&backend](engine::PadReader plugin, bool usePad) {
             return std::make_unique<input::Sampler>(backend.clock(), backend.keyState(),
                                                     input::choosePadReader(backend, plugin, usePad));

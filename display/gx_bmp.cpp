@@ -55,7 +55,7 @@ void GX_BMP::deleteBitmap() {
     height_ = 0;
 }
 
-bool GX_BMP::readBits(BinaryFile& file) {
+bool GX_BMP::readBits(platform::BinaryFile& file) {
     if (file.read(bitmap_.data(), bitmap_.size())) return true;
     deleteBitmap();
     return false;

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "display/binary_file.h"
 #include "display/bitmap_info.h"
+#include "platform/binary_file.h"
 #include "platform/video/palette.h"
 #include "platform/video/surface.h"
 
@@ -63,7 +63,7 @@ protected:
     bool createBitmap(std::int32_t width, std::int32_t height);
     void deleteBitmap();
     // Fills the whole pixel memory from the file; a short read leaves no bitmap.
-    bool readBits(BinaryFile& file);
+    bool readBits(platform::BinaryFile& file);
 
     // Makes the palette from the colour table (red, green, blue, flags 1), replacing the old one.
     void rebuildPalette();

@@ -10,7 +10,7 @@ bool GX_BMP24::create(int width, int height) {
 
 bool GX_BMP24::load(const char* fileName) {
     deleteBitmap();
-    BinaryFile file = BinaryFile::open(fileName);
+    platform::BinaryFile file = platform::BinaryFile::open(fileName);
     const std::optional<RawImageHeader> header = readRawImageHeader(file);
     if (!header || header->kind != '2' || !plausibleSize(header->width, header->height)) return false;
     if (static_cast<std::uint64_t>(dibRowLength(header->width, 24) * header->height) > file.remaining()) return false;

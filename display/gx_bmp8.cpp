@@ -18,7 +18,7 @@ bool GX_BMP8::create(int width, int height) {
 
 bool GX_BMP8::load(const char* fileName) {
     deleteBitmap();
-    BinaryFile file = BinaryFile::open(fileName);
+    platform::BinaryFile file = platform::BinaryFile::open(fileName);
     const std::optional<RawImageHeader> header = readRawImageHeader(file);
     if (!header || (header->kind != 'P' && header->kind != 'Z')) return false;
     const bool withColours = header->kind == 'P';
@@ -54,7 +54,7 @@ bool GX_BMP8::loadPalette(const char* fileName) {
     logPalettePiece(PaletteLogPiece::kDescriptionDone);
     if (fileName) {
         logPalettePiece(PaletteLogPiece::kOpeningFile);
-        BinaryFile file = BinaryFile::open(fileName);
+        platform::BinaryFile file = platform::BinaryFile::open(fileName);
         if (!file.isOpen()) return false;
         readPaletteColours(file, description);
     }

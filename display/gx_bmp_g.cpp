@@ -1,6 +1,6 @@
 #include "display/gx_bmp_g.h"
 
-#include "display/binary_file.h"
+#include "platform/binary_file.h"
 
 namespace display {
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 
-bool readInfoHeader(BinaryFile& file, BitmapInfoHeader& header) {
+bool readInfoHeader(platform::BinaryFile& file, BitmapInfoHeader& header) {
     return file.readUint32(header.size) && file.readInt32(header.width) && file.readInt32(header.height) &&
            file.readUint16(header.planes) && file.readUint16(header.bitCount) && file.readUint32(header.compression) &&
            file.readUint32(header.sizeImage) && file.readInt32(header.xPelsPerMeter) &&
@@ -30,7 +30,7 @@ std::int64_t bodySize(const BitmapInfoHeader& header) {
 
 bool GX_BMP_G::load(const char* fileName) {
     deleteBitmap();
-    BinaryFile file = BinaryFile::open(fileName);
+    platform::BinaryFile file = platform::BinaryFile::open(fileName);
     std::uint8_t fileHeader[kFileHeaderSize];
     if (!file.read(fileHeader, sizeof fileHeader) || !readInfoHeader(file, info_.header)) return false;
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return false;

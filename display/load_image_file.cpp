@@ -1,9 +1,9 @@
 #include "display/load_image_file.h"
 
-#include "display/binary_file.h"
 #include "display/gx_bmp24.h"
 #include "display/gx_bmp8.h"
 #include "display/gx_bmp_g.h"
+#include "platform/binary_file.h"
 
 namespace display {
 
@@ -22,7 +22,7 @@ std::unique_ptr<GX_BMP> readerFor(const char magic[2]) {
 bool loadImageFile(const char* fileName, std::unique_ptr<GX_BMP>& holder) {
     holder.reset();
     char magic[2];
-    if (!BinaryFile::open(fileName).read(magic, sizeof magic)) return false;
+    if (!platform::BinaryFile::open(fileName).read(magic, sizeof magic)) return false;
     holder = readerFor(magic);
     return holder && holder->load(fileName);
 }

@@ -5,7 +5,7 @@
 
 namespace display {
 
-void readPaletteColours(BinaryFile& file, platform::Palette& palette) {
+void readPaletteColours(platform::BinaryFile& file, platform::Palette& palette) {
     std::array<std::uint8_t, 256 * 3> bytes;
     file.readAvailable(bytes.data(), bytes.size());
     for (std::size_t i = 0; i < palette.size(); ++i) {

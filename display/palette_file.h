@@ -3,7 +3,7 @@
 // "pal.pdt": the palette of the 8-bit display path, 768 bytes of 256 colours red, green, blue in
 // index order, no header.
 
-#include "display/binary_file.h"
+#include "platform/binary_file.h"
 #include "platform/video/palette.h"
 
 namespace display {
@@ -12,6 +12,6 @@ inline constexpr char kPaletteFileName[] = "pal.pdt";
 
 // Reads the 256 colours into red, green and blue of the entries, leaving their flags. A file
 // shorter than 768 bytes leaves the missing colours black.
-void readPaletteColours(BinaryFile& file, platform::Palette& palette);
+void readPaletteColours(platform::BinaryFile& file, platform::Palette& palette);
 
 }  // namespace display

@@ -6,7 +6,7 @@ namespace display {
 
 bool readPaletteTable(PaletteTable& table) {
     if (table.loaded) return true;
-    BinaryFile file = BinaryFile::open(kPaletteFileName);
+    platform::BinaryFile file = platform::BinaryFile::open(kPaletteFileName);
     if (!file.isOpen()) return false;
     readPaletteColours(file, table.entries);
     table.loaded = true;

@@ -2,7 +2,7 @@
 
 namespace display {
 
-std::optional<RawImageHeader> readRawImageHeader(BinaryFile& file) {
+std::optional<RawImageHeader> readRawImageHeader(platform::BinaryFile& file) {
     char magic[2];
     RawImageHeader header;
     if (!file.read(magic, sizeof magic) || magic[0] != 'G') return std::nullopt;

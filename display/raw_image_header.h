@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "display/binary_file.h"
+#include "platform/binary_file.h"
 
 namespace display {
 
@@ -17,6 +17,6 @@ struct RawImageHeader {
 };
 
 // nullopt when the file is shorter than the header or does not start with "G".
-std::optional<RawImageHeader> readRawImageHeader(BinaryFile& file);
+std::optional<RawImageHeader> readRawImageHeader(platform::BinaryFile& file);
 
 }  // namespace display

@@ -7,7 +7,6 @@
 
 #include <sstream>
 
-#include "app/empty_subsystems.h"
 #include "input/sampler.h"
 #include "platform/headless_backend.h"
 #include "script/script_host.h"
@@ -16,11 +15,15 @@
 
 namespace {
 
-// A shell of recording and empty devices and an input sampler that never samples; the passes of a
+// A shell of recording devices and an input sampler that never samples; the passes of a
 // scene are the game's only drawing.
 class BenchShell final : public engine::GameShell {
 public:
-    BenchShell() : display_(journal_, backend_, true), input_(backend_.clock(), backend_.keyState(), {}) {}
+    BenchShell()
+        : display_(journal_, backend_, true),
+          sound_(journal_),
+          music_(journal_),
+          input_(backend_.clock(), backend_.keyState(), {}) {}
 
     engine::DisplayDevice& displayDevice() override { return display_; }
     engine::SoundDevice& soundDevice() override { return sound_; }
@@ -48,8 +51,8 @@ private:
     platform::HeadlessBackend backend_{std::make_unique<platform::VirtualClock>(), {}, boxes_};
     testing_support::Journal journal_;
     testing_support::RecordingDisplay display_;
-    app::EmptySound sound_;
-    app::EmptyMusic music_;
+    testing_support::RecordingSound sound_;
+    testing_support::RecordingMusic music_;
     input::Sampler input_;
 };
 

@@ -6,7 +6,7 @@
 #include "display/palette_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    display::BinaryFile file(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
+    platform::BinaryFile file(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
     platform::Palette palette;
     display::readPaletteColours(file, palette);
     return 0;
