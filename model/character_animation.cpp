@@ -1,7 +1,6 @@
 #include "model/character_animation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -15,12 +14,6 @@ namespace {
 
 constexpr std::size_t kAnimeFileReadLimit =
     anime_layout::kTracks + kMaxTracks * anime_layout::kTrackBytes + sizeof(std::int32_t);
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // How far an angle turns from a to b, the way direction d says: upward (positive), downward
 // (negative), or for 0 the shorter way (upward when both are as short).
@@ -56,7 +49,7 @@ void resetAnimeSet(AnimeSet& set) {
 bool loadAnimeBytes(AnimeSet& set, PartTree& tree, std::string_view bytes) {
     const AnimeFileParse parse = parseAnimeFile(bytes);
     if (parse.status == AnimeFileParse::Status::BadVersion) return false;
-    if (!parse.accepted() || lowerCase(nameText(parse.file.modelName)) != lowerCase(tree.fileName)) {
+    if (!parse.accepted() || lowerCaseBytes(nameText(parse.file.modelName)) != lowerCaseBytes(tree.fileName)) {
         resetAnimeSet(set);
         return false;
     }

@@ -34,6 +34,13 @@ inline NameField nameField(std::string_view name) {
     return field;
 }
 
+// C tolower on every byte: how file names are compared, whatever their letter case.
+inline std::string lowerCaseBytes(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+}
+
 // Plain copies between a value and its bytes at an offset of a file image.
 template <typename T>
 T loadField(const char* bytes, std::size_t offset) {
