@@ -15,8 +15,7 @@ AnimeFileParse parseAnimeFile(std::string_view bytes) {
     if (bytes.size() < 4) return refuse(AnimeFileParse::Status::BadVersion, 0, "the file has no version");
     file.version = loadField<std::int32_t>(bytes.data(), layout::kVersion);
     if (file.version != 1) {
-        return refuse(AnimeFileParse::Status::BadVersion, 0,
-                      "version " + std::to_string(file.version) + " is not 1");
+        return refuse(AnimeFileParse::Status::BadVersion, 0, "version " + std::to_string(file.version) + " is not 1");
     }
     if (bytes.size() < layout::kTracks) {
         return refuse(AnimeFileParse::Status::BadTracks, bytes.size(),

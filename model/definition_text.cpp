@@ -32,6 +32,8 @@ DefinitionText parseDefinitionText(std::string_view text) {
     DefinitionText result;
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // The line breaks between entries are dropped; the entry begins after them.
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) ++pos;
         const std::size_t colon = text.find(':', pos);
         if (colon == std::string_view::npos) break;
         // The character after ':' is skipped unread; the values run to the next ']'.

@@ -24,7 +24,7 @@ struct DefinitionEntry {
     std::string key;
     std::array<std::string, kMaxDefinitionValues> values;
     std::int32_t count = 0;
-    std::size_t offset = 0;  // of the key's first character
+    std::size_t offset = 0;  // of the key's first character other than a line break
 };
 
 struct DefinitionText {

@@ -41,6 +41,12 @@ inline std::string lowerCaseBytes(std::string_view text) {
     return out;
 }
 
+// Whether two values hold the same bytes (so -0 differs from 0, and a NaN equals itself).
+template <typename T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Plain copies between a value and its bytes at an offset of a file image.
 template <typename T>
 T loadField(const char* bytes, std::size_t offset) {

@@ -41,8 +41,8 @@ bool OBJECTBASE::build() {
     if (!loadPartFile(tree, kDummyModel, false, thickness, services_)) return false;
     setAllFolderPrefixes(definitionDir, services_);
     ModelPart& part = tree.parts[0];
-    if (!readXMeshWithOutline(sharedParseRecord(), definitionDir + modelName, part.mesh, part.outlineMesh,
-                              thickness, 1.0f))
+    if (!readXMeshWithOutline(sharedParseRecord(), definitionDir + modelName, part.mesh, part.outlineMesh, thickness,
+                              1.0f))
         return false;
     tree.hasOutline = true;
     if (!requestMeshTexture(part.mesh, services_)) return false;

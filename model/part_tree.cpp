@@ -103,8 +103,8 @@ bool loadRecords(PartTree& tree, std::string_view name, std::string_view bytes, 
 
 }  // namespace
 
-bool loadPartFileBytes(PartTree& tree, std::string_view name, std::string_view bytes, bool withOutline,
-                       float thickness, const ModelServices& services) {
+bool loadPartFileBytes(PartTree& tree, std::string_view name, std::string_view bytes, bool withOutline, float thickness,
+                       const ModelServices& services) {
     resetTree(tree, services);
     tree.hasOutline = withOutline;
     return loadRecords(tree, name, bytes, withOutline, thickness, services);

@@ -64,8 +64,8 @@ inline constexpr std::string_view kLoadFailedCaption = "ファイルが読み込
 bool loadPartFile(PartTree& tree, std::string_view name, bool withOutline, float thickness,
                   const ModelServices& services);
 // The same over the part file's bytes in memory (the meshes are still files).
-bool loadPartFileBytes(PartTree& tree, std::string_view name, std::string_view bytes, bool withOutline,
-                       float thickness, const ModelServices& services);
+bool loadPartFileBytes(PartTree& tree, std::string_view name, std::string_view bytes, bool withOutline, float thickness,
+                       const ModelServices& services);
 
 // Asks the texture table for a mesh's texture; true without a table or without a name.
 bool requestMeshTexture(MeshBuffer& mesh, const ModelServices& services);

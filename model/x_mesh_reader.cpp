@@ -61,12 +61,13 @@ private:
 };
 
 std::optional<std::int32_t> MeshScan::readCount(const char* what, std::size_t itemBytes) {
-    const std::size_t at = scanner_.cursorOffset();
     const std::int32_t count = readInt();
+    const std::size_t at = scanner_.tokenOffset();
     const std::size_t left = scanner_.bytesLeft();
     if (count >= 0 && static_cast<std::size_t>(count) <= left / itemBytes) return count;
-    note(at, std::to_string(count) + " " + what + " cannot be held by the " + std::to_string(left) +
-                 " bytes left: the mesh is read as empty",
+    note(at,
+         std::to_string(count) + " " + what + " cannot be held by the " + std::to_string(left) +
+             " bytes left: the mesh is read as empty",
          true);
     return std::nullopt;
 }
@@ -77,12 +78,13 @@ bool MeshScan::readFaces(std::int32_t& count, std::vector<XFace>& faces, const c
     count = *faceCount;
     faces.resize(static_cast<std::size_t>(count));
     for (std::int32_t f = 0; f < count; ++f) {
-        const std::size_t at = scanner_.cursorOffset();
         XFace& face = faces[f];
         face.n = readInt();
+        const std::size_t at = scanner_.tokenOffset();
         if (face.n > 0 && static_cast<std::size_t>(face.n) > scanner_.bytesLeft() / kIndexBytes) {
-            note(at, std::to_string(face.n) + " corners cannot be held by the " +
-                         std::to_string(scanner_.bytesLeft()) + " bytes left: the mesh is read as empty",
+            note(at,
+                 std::to_string(face.n) + " corners cannot be held by the " + std::to_string(scanner_.bytesLeft()) +
+                     " bytes left: the mesh is read as empty",
                  true);
             return false;
         }
@@ -227,8 +229,8 @@ void readMesh(XMeshData& record, std::string_view text, MeshBuffer& target, Mesh
     if (outline) clearMeshBuffer(*outline);
 }
 
-bool readMeshFile(XMeshData& record, std::string_view path, MeshBuffer& target, MeshBuffer* outline,
-                  float thickness, float alpha) {
+bool readMeshFile(XMeshData& record, std::string_view path, MeshBuffer& target, MeshBuffer* outline, float thickness,
+                  float alpha) {
     freeXMeshData(record);
     const GameFileBytes file = readGameFileBytes(path, kMaxXFileBytes);
     if (!file.opened) return false;
@@ -254,8 +256,7 @@ bool scanXMesh(XMeshData& record, std::string_view text, const XMeshNotes& notes
     return false;
 }
 
-void readXMeshText(XMeshData& record, std::string_view text, MeshBuffer& target, float alpha,
-                   const XMeshNotes& notes) {
+void readXMeshText(XMeshData& record, std::string_view text, MeshBuffer& target, float alpha, const XMeshNotes& notes) {
     readMesh(record, text, target, nullptr, 0, alpha, notes);
 }
 

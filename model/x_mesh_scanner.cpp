@@ -84,7 +84,7 @@ bool XScanner::nextToken(std::string_view& token) {
         if (c != ' ' && c != ',' && c != ';') break;
         ++pos_;
     }
-    const std::size_t start = pos_;
+    const std::size_t start = tokenStart_ = pos_;
     std::size_t p = start;
     while (p < lineEnd_ && text[p] != ' ' && text[p] != ',' && text[p] != ';') ++p;
     if (p < lineEnd_ && text[p] != ' ') {

@@ -45,6 +45,8 @@ public:
     std::size_t cursorLine() const { return lineStart_; }
     std::size_t cursorOffset() const { return pos_; }
     std::size_t bytesLeft() const { return end_ - pos_; }
+    // Where the last token began.
+    std::size_t tokenOffset() const { return tokenStart_; }
 
     // The next token; false with an empty token at the end of the lines. The view lasts until the
     // next call.
@@ -57,7 +59,7 @@ private:
 
     std::string_view text_;
     std::size_t end_;  // just after the last line feed
-    std::size_t lineStart_ = 0, lineEnd_ = 0, nextLine_ = 0, pos_ = 0;
+    std::size_t lineStart_ = 0, lineEnd_ = 0, nextLine_ = 0, pos_ = 0, tokenStart_ = 0;
     std::array<char, kMaxToken> buffer_{};
 };
 

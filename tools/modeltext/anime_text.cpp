@@ -18,12 +18,18 @@ struct KeyField {
 };
 
 constexpr KeyField kKeyFields[] = {
-    {"frame", INT16_MIN, INT16_MAX, false, false},  {"rotX", INT16_MIN, INT16_MAX, false, false},
-    {"rotY", INT16_MIN, INT16_MAX, false, false},   {"rotZ", INT16_MIN, INT16_MAX, false, false},
-    {"dirX", INT8_MIN, INT8_MAX, false, false},     {"dirY", INT8_MIN, INT8_MAX, false, false},
-    {"dirZ", INT8_MIN, INT8_MAX, false, false},     {"padding11", 0, UINT8_MAX, false, true},
-    {"offsetX", 0, 0, true, false},                 {"offsetY", 0, 0, true, false},
-    {"offsetZ", 0, 0, true, false},                 {"meshSource", INT16_MIN, INT16_MAX, false, false},
+    {"frame", INT16_MIN, INT16_MAX, false, false},
+    {"rotX", INT16_MIN, INT16_MAX, false, false},
+    {"rotY", INT16_MIN, INT16_MAX, false, false},
+    {"rotZ", INT16_MIN, INT16_MAX, false, false},
+    {"dirX", INT8_MIN, INT8_MAX, false, false},
+    {"dirY", INT8_MIN, INT8_MAX, false, false},
+    {"dirZ", INT8_MIN, INT8_MAX, false, false},
+    {"padding11", 0, UINT8_MAX, false, true},
+    {"offsetX", 0, 0, true, false},
+    {"offsetY", 0, 0, true, false},
+    {"offsetZ", 0, 0, true, false},
+    {"meshSource", INT16_MIN, INT16_MAX, false, false},
     {"padding26", 0, UINT16_MAX, false, true},
 };
 
@@ -35,37 +41,76 @@ struct KeyValue {
 
 KeyValue keyValue(const AnimeKey& key, int field) {
     switch (field) {
-        case 0: return {key.frame};
-        case 1: return {key.rotX};
-        case 2: return {key.rotY};
-        case 3: return {key.rotZ};
-        case 4: return {key.dirX};
-        case 5: return {key.dirY};
-        case 6: return {key.dirZ};
-        case 7: return {key.padding11};
-        case 8: return {0, key.offsetX};
-        case 9: return {0, key.offsetY};
-        case 10: return {0, key.offsetZ};
-        case 11: return {key.meshSource};
-        default: return {key.padding26};
+        case 0:
+            return {key.frame};
+        case 1:
+            return {key.rotX};
+        case 2:
+            return {key.rotY};
+        case 3:
+            return {key.rotZ};
+        case 4:
+            return {key.dirX};
+        case 5:
+            return {key.dirY};
+        case 6:
+            return {key.dirZ};
+        case 7:
+            return {key.padding11};
+        case 8:
+            return {0, key.offsetX};
+        case 9:
+            return {0, key.offsetY};
+        case 10:
+            return {0, key.offsetZ};
+        case 11:
+            return {key.meshSource};
+        default:
+            return {key.padding26};
     }
 }
 
 void setKeyValue(AnimeKey& key, int field, const KeyValue& value) {
     switch (field) {
-        case 0: key.frame = static_cast<std::int16_t>(value.integer); break;
-        case 1: key.rotX = static_cast<std::int16_t>(value.integer); break;
-        case 2: key.rotY = static_cast<std::int16_t>(value.integer); break;
-        case 3: key.rotZ = static_cast<std::int16_t>(value.integer); break;
-        case 4: key.dirX = static_cast<std::int8_t>(value.integer); break;
-        case 5: key.dirY = static_cast<std::int8_t>(value.integer); break;
-        case 6: key.dirZ = static_cast<std::int8_t>(value.integer); break;
-        case 7: key.padding11 = static_cast<std::uint8_t>(value.integer); break;
-        case 8: key.offsetX = value.real; break;
-        case 9: key.offsetY = value.real; break;
-        case 10: key.offsetZ = value.real; break;
-        case 11: key.meshSource = static_cast<std::int16_t>(value.integer); break;
-        default: key.padding26 = static_cast<std::uint16_t>(value.integer); break;
+        case 0:
+            key.frame = static_cast<std::int16_t>(value.integer);
+            break;
+        case 1:
+            key.rotX = static_cast<std::int16_t>(value.integer);
+            break;
+        case 2:
+            key.rotY = static_cast<std::int16_t>(value.integer);
+            break;
+        case 3:
+            key.rotZ = static_cast<std::int16_t>(value.integer);
+            break;
+        case 4:
+            key.dirX = static_cast<std::int8_t>(value.integer);
+            break;
+        case 5:
+            key.dirY = static_cast<std::int8_t>(value.integer);
+            break;
+        case 6:
+            key.dirZ = static_cast<std::int8_t>(value.integer);
+            break;
+        case 7:
+            key.padding11 = static_cast<std::uint8_t>(value.integer);
+            break;
+        case 8:
+            key.offsetX = value.real;
+            break;
+        case 9:
+            key.offsetY = value.real;
+            break;
+        case 10:
+            key.offsetZ = value.real;
+            break;
+        case 11:
+            key.meshSource = static_cast<std::int16_t>(value.integer);
+            break;
+        default:
+            key.padding26 = static_cast<std::uint16_t>(value.integer);
+            break;
     }
 }
 
@@ -126,10 +171,11 @@ std::string animeFileText(const model::AnimeFile& file) {
     const AnimeKey unusedKey;
     for (std::size_t t = 0; t < file.tracks.size(); ++t) {
         const model::AnimeKeys& keys = file.tracks[t];
-        if (std::all_of(keys.begin(), keys.end(), [&](const AnimeKey& k) { return k == unusedKey; })) continue;
+        if (std::all_of(keys.begin(), keys.end(), [&](const AnimeKey& k) { return model::sameBytes(k, unusedKey); }))
+            continue;
         text += "\ntrack " + std::to_string(t) + "\n";
         for (int k = 0; k < model::kKeysPerTrack; ++k) {
-            if (!(keys[k] == unusedKey)) text += keyLine(k, keys[k]);
+            if (!model::sameBytes(keys[k], unusedKey)) text += keyLine(k, keys[k]);
         }
     }
     return text;
@@ -179,7 +225,8 @@ model::AnimeFile animeFileOfText(const std::vector<TextLine>& lines) {
         } else if (field == "trailing") {
             file.trailing += parseHexBytes(line, 1);
         } else {
-            throw TextError(line.number, "an animation file has no field " + field + " (tracks begin with \"track N\")");
+            throw TextError(line.number,
+                            "an animation file has no field " + field + " (tracks begin with \"track N\")");
         }
     }
     if (!hasLastIndex) throw TextError(1, "lastTrackIndex is missing");

@@ -28,7 +28,8 @@ std::string lineText(std::string_view text, std::size_t offset) {
 CheckReport checkXMesh(std::string_view bytes) {
     CheckReport report;
     if (bytes.size() > model::kMaxXFileBytes) {
-        report.text = "refused: larger than " + std::to_string(model::kMaxXFileBytes) + " bytes (read as an empty mesh)\n";
+        report.text =
+            "refused: larger than " + std::to_string(model::kMaxXFileBytes) + " bytes (read as an empty mesh)\n";
         return report;
     }
     std::vector<model::XMeshNote> notes;
@@ -45,24 +46,24 @@ CheckReport checkXMesh(std::string_view bytes) {
     }
     model::buildTriangleList(mesh, triangles, 1.0f);
     report.accepted = true;
-    text += std::to_string(mesh.positionCount) + " positions, " + std::to_string(mesh.faceCount) + " faces: " +
-            std::to_string(triangles.vertexCount / 3) + " triangles\n";
+    text += std::to_string(mesh.positionCount) + " positions, " + std::to_string(mesh.faceCount) +
+            " faces: " + std::to_string(triangles.vertexCount / 3) + " triangles\n";
     text += std::to_string(std::max(mesh.materialCount, 0)) + " materials, " +
             std::to_string(std::max(mesh.faceMaterialCount, 0)) + " face materials\n";
     for (std::size_t m = 0; m < mesh.materials.size(); ++m) {
         const model::D3DCOLORVALUE& c = mesh.materials[m].ambient;
-        text += "  material " + std::to_string(m) + ": face colour " + formatFloat(c.r) + " " + formatFloat(c.g) +
-                " " + formatFloat(c.b) + " " + formatFloat(c.a) +
+        text += "  material " + std::to_string(m) + ": face colour " + formatFloat(c.r) + " " + formatFloat(c.g) + " " +
+                formatFloat(c.b) + " " + formatFloat(c.a) +
                 (mesh.textureNames[m].empty() ? std::string() : ", texture " + quoteName(mesh.textureNames[m])) + "\n";
     }
     text += std::to_string(std::max(mesh.normalCount, 0)) + " normals, " +
             std::to_string(std::max(mesh.normalFaceCount, 0)) + " normal faces, " +
             std::to_string(std::max(mesh.texCoordCount, 0)) + " texture coordinates\n";
-    text += "texture: " + (triangles.textureName.empty() ? std::string("none") : quoteName(triangles.textureName)) +
-            "\n";
+    text +=
+        "texture: " + (triangles.textureName.empty() ? std::string("none") : quoteName(triangles.textureName)) + "\n";
     for (std::size_t i = 0; i < notes.size() && i < kMaxNotesShown; ++i)
-        text += (notes[i].offset == 0 ? std::string("note") : lineText(bytes, notes[i].offset)) + ": " +
-                notes[i].text + "\n";
+        text += (notes[i].offset == 0 ? std::string("note") : lineText(bytes, notes[i].offset)) + ": " + notes[i].text +
+                "\n";
     if (notes.size() > kMaxNotesShown) text += "and " + std::to_string(notes.size() - kMaxNotesShown) + " notes more\n";
     return report;
 }
@@ -87,7 +88,8 @@ CheckReport checkPart(std::string_view bytes) {
     report.accepted = true;
     const model::PartFile& file = parse.file;
     std::string& text = report.text;
-    text = "part file: " + std::to_string(file.records.size()) + " parts, root " + std::to_string(file.rootIndex) + "\n";
+    text =
+        "part file: " + std::to_string(file.records.size()) + " parts, root " + std::to_string(file.rootIndex) + "\n";
     for (std::size_t i = 0; i < file.records.size(); ++i) {
         const model::PartRecord& r = file.records[i];
         const std::string_view xFile = model::nameText(r.xFileName);
@@ -96,7 +98,8 @@ CheckReport checkPart(std::string_view bytes) {
                 (r.used == 1 && !xFile.empty() ? "mesh " + quoteName(xFile) : std::string("no mesh")) + ", parent " +
                 std::to_string(r.parent) + ", children " + partList(r.children) + "\n";
     }
-    if (!file.trailing.empty()) text += std::to_string(file.trailing.size()) + " bytes after the records are not read\n";
+    if (!file.trailing.empty())
+        text += std::to_string(file.trailing.size()) + " bytes after the records are not read\n";
     return report;
 }
 
@@ -155,8 +158,8 @@ std::string definitionMeaning(const model::DefinitionEntry& entry) {
 CheckReport checkDefinition(std::string_view bytes) {
     CheckReport report;
     if (bytes.size() > model::kMaxDefinitionBytes) {
-        report.text = "refused: a definition larger than " + std::to_string(model::kMaxDefinitionBytes) +
-                      " bytes is not read\n";
+        report.text =
+            "refused: a definition larger than " + std::to_string(model::kMaxDefinitionBytes) + " bytes is not read\n";
         return report;
     }
     report.accepted = true;
@@ -186,10 +189,14 @@ CheckKind guessCheckKind(std::string_view fileName, std::string_view bytes) {
 
 CheckReport checkFile(CheckKind kind, std::string_view bytes) {
     switch (kind) {
-        case CheckKind::XMesh: return checkXMesh(bytes);
-        case CheckKind::Part: return checkPart(bytes);
-        case CheckKind::Anime: return checkAnime(bytes);
-        case CheckKind::Definition: break;
+        case CheckKind::XMesh:
+            return checkXMesh(bytes);
+        case CheckKind::Part:
+            return checkPart(bytes);
+        case CheckKind::Anime:
+            return checkAnime(bytes);
+        case CheckKind::Definition:
+            break;
     }
     return checkDefinition(bytes);
 }

@@ -12,7 +12,7 @@ using model::NameField;
 using model::PartRecord;
 
 void appendFloat3(std::string& text, const char* name, const Float3& v, bool onlyWhenSet = false) {
-    if (onlyWhenSet && v == Float3{}) return;
+    if (onlyWhenSet && model::sameBytes(v, Float3{})) return;
     text += std::string(name) + " " + formatFloat(v[0]) + " " + formatFloat(v[1]) + " " + formatFloat(v[2]) + "\n";
 }
 
@@ -24,8 +24,8 @@ void appendName(std::string& text, const char* name, const NameField& field) {
 
 void expectValues(const TextLine& line, std::size_t count) {
     if (line.words.size() != count + 1) {
-        throw TextError(line.number, line.words[0] + " takes " + std::to_string(count) + " value" +
-                                         (count == 1 ? "" : "s"));
+        throw TextError(line.number,
+                        line.words[0] + " takes " + std::to_string(count) + " value" + (count == 1 ? "" : "s"));
     }
 }
 
@@ -53,8 +53,8 @@ PartRecord recordOf(const std::vector<const TextLine*>& lines, std::size_t heade
     for (const TextLine* line : lines) {
         const std::string& field = line->words[0];
         if (const auto [at, fresh] = seen.emplace(field, line->number); !fresh) {
-            throw TextError(line->number, field + " is given twice in this part (first on line " +
-                                              std::to_string(at->second) + ")");
+            throw TextError(line->number,
+                            field + " is given twice in this part (first on line " + std::to_string(at->second) + ")");
         }
         if (field == "used") {
             expectValues(*line, 1);
@@ -71,7 +71,8 @@ PartRecord recordOf(const std::vector<const TextLine*>& lines, std::size_t heade
         } else if (field == "children") {
             expectValues(*line, model::kChildCount);
             for (int c = 0; c < model::kChildCount; ++c)
-                record.children[c] = static_cast<std::int32_t>(parseInteger(*line, line->words[c + 1], INT32_MIN, INT32_MAX));
+                record.children[c] =
+                    static_cast<std::int32_t>(parseInteger(*line, line->words[c + 1], INT32_MIN, INT32_MAX));
         } else if (field == "axisX") {
             record.axisX = float3Of(*line);
         } else if (field == "axisY") {
