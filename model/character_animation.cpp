@@ -104,7 +104,7 @@ void applyAnimeFrame(CHARA& chara) {
     if (chara.animeIndex < 0 || chara.animeIndex >= kAnimeSetCount) return;
     // The frame truncated toward zero; key frames are 16-bit, so any frame beyond them poses alike.
     const float frame = chara.animeFrame;
-    const std::int32_t f = !(frame == frame) ? 0 : static_cast<std::int32_t>(std::clamp(frame, -40000.0f, 40000.0f));
+    const std::int32_t f = std::isnan(frame) ? 0 : static_cast<std::int32_t>(std::clamp(frame, -40000.0f, 40000.0f));
     for (AnimeTrack& track : chara.animeSet(chara.animeIndex).tracks) {
         if (track.enabled) interpolateTrack(track, f);
     }
