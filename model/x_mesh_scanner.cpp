@@ -69,20 +69,21 @@ bool XScanner::advanceLine() {
     return pos_ < end_;
 }
 
+bool XScanner::atCharacter() {
+    while (pos_ >= lineEnd_) {
+        if (!advanceLine()) return false;
+    }
+    return true;
+}
+
 bool XScanner::nextToken(std::string_view& token) {
     const char* text = text_.data();
+    token = {};
     // Spaces and the separators of empty tokens.
-    for (;;) {
-        if (pos_ >= lineEnd_) {
-            if (!advanceLine()) {
-                token = {};
-                return false;
-            }
-            continue;
-        }
+    for (;; ++pos_) {
+        if (!atCharacter()) return false;
         const char c = text[pos_];
         if (c != ' ' && c != ',' && c != ';') break;
-        ++pos_;
     }
     const std::size_t start = tokenStart_ = pos_;
     std::size_t p = start;
@@ -95,19 +96,11 @@ bool XScanner::nextToken(std::string_view& token) {
     // The token goes on past a space or a line's end: gather it.
     std::size_t length = std::min(p - start, kMaxToken);
     std::memcpy(buffer_.data(), text + start, length);
-    pos_ = p;
-    for (;;) {
-        if (pos_ >= lineEnd_) {
-            if (!advanceLine()) {
-                token = {};
-                return false;
-            }
-            continue;
-        }
+    for (pos_ = p;; ++pos_) {
+        if (!atCharacter()) return false;
         const char c = text[pos_];
         if (c == ',' || c == ';') break;
         if (c != ' ' && length < kMaxToken) buffer_[length++] = c;
-        ++pos_;
     }
     token = std::string_view(buffer_.data(), length);
     return true;

@@ -56,6 +56,8 @@ private:
     std::size_t contentEnd(std::size_t line, std::size_t& next) const;
     // Moves the cursor to the next line; false at the end of the text.
     bool advanceLine();
+    // Moves the cursor past line ends to a character; false at the end of the text.
+    bool atCharacter();
 
     std::string_view text_;
     std::size_t end_;  // just after the last line feed
