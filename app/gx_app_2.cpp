@@ -7,6 +7,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "model/folder_prefixes.h"
 #include "platform/game_files.h"
 #include "render3d/math/matrices.h"
 
@@ -113,6 +114,8 @@ void GX_APP_2::startUp() {
 bool GX_APP_2::mainLoop() {
     if (!running) return false;
 
+    // The folder prefixes of model loading start empty (the texture table's is the display's).
+    model::clearFolderPrefixes();
     display->setTextureFolder("");
     fillTexture = display->findOrLoadTexture("system\\texure\\fill.bmp");
     display->setRampTexture(fillTexture);

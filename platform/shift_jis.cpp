@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-// Converts as much as it can; returns false at the first byte sequence that is not Shift-JIS,
+// Converts as much as it can; returns false at the first byte sequence that cannot be converted,
 // leaving `in` there.
 bool convert(iconv_t converter, std::string_view& in, std::string& out) {
     char buffer[256];
@@ -26,7 +26,7 @@ bool convert(iconv_t converter, std::string_view& in, std::string& out) {
 
 class Converter {
 public:
-    Converter() : handle_(iconv_open("UTF-8", "CP932")) {}
+    explicit Converter(const char* to = "UTF-8", const char* from = "CP932") : handle_(iconv_open(to, from)) {}
     ~Converter() {
         if (valid()) iconv_close(handle_);
     }
@@ -43,6 +43,13 @@ std::optional<std::string> shiftJisToUtf8(std::string_view shiftJis) {
     Converter converter;
     std::string out;
     if (!converter.valid() || !convert(converter.handle(), shiftJis, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> utf8ToShiftJis(std::string_view utf8) {
+    Converter converter("CP932", "UTF-8");
+    std::string out;
+    if (!converter.valid() || !convert(converter.handle(), utf8, out)) return std::nullopt;
     return out;
 }
 

@@ -14,6 +14,10 @@ std::optional<std::string> shiftJisToUtf8(std::string_view shiftJis);
 // As above, but invalid bytes become '?' so the result can always be shown.
 std::string shiftJisToUtf8Lossy(std::string_view shiftJis);
 
+// The Shift-JIS form of UTF-8 text; nothing when it is not valid UTF-8 or has a character that
+// Shift-JIS cannot write.
+std::optional<std::string> utf8ToShiftJis(std::string_view utf8);
+
 // True when the byte starts a two-byte Shift-JIS character (whose second byte may be '\\').
 constexpr bool isShiftJisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

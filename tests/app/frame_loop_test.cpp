@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "model/folder_prefixes.h"
 #include "tests/support/game_folder.h"
 #include "timed_game.h"
 
@@ -127,6 +128,17 @@ TEST(StartUp, BringsUpTheSubsystemsInOrder) {
     };
     ASSERT_GE(run.journal.size(), expected.size());
     EXPECT_EQ(std::vector(run.journal.begin(), run.journal.begin() + expected.size()), expected);
+}
+
+TEST(StartUp, TheModelFolderPrefixesStartEmpty) {
+    GameFolder folder;
+    HeadlessRun run;
+    run.main->tickLimit = 1;
+    model::folderPrefixes() = {"chara\\", "chara\\", "chara\\"};
+    run.main->run();
+    EXPECT_EQ(model::folderPrefixes().partFile, "");
+    EXPECT_EQ(model::folderPrefixes().xFile, "");
+    EXPECT_EQ(model::folderPrefixes().animeFile, "");
 }
 
 TEST(StartUp, DisplayFailureEndsTheRunBeforeAnythingElseStarts) {
