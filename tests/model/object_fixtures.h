@@ -31,36 +31,9 @@ inline std::string triangles(int n, const std::string& texture = "") {
     return shadedMesh(positions, faces, texture);
 }
 
-struct PartSpec {
-    std::string xFile;  // empty: no mesh
-    int parent = -1;
-    std::vector<int> children;
-    std::array<float, 3> position{}, pivot{};
-};
-
-// The modeltext text of a part file of these parts, part 0 the root.
-inline std::string partFileText(const std::vector<PartSpec>& parts) {
-    const auto triple = [](const std::array<float, 3>& v) {
-        return std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
-    };
-    std::string text = "format part\nlastPartIndex " + std::to_string(parts.size() - 1) + "\nrootIndex 0\n";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const PartSpec& part = parts[i];
-        text += "part " + std::to_string(i) + "\nused 1\nxFileName \"" + part.xFile + "\"\nparent " +
-                std::to_string(part.parent) + "\nchildren";
-        for (int c = 0; c < kChildCount; ++c) {
-            text += ' ';
-            text += std::to_string(c < static_cast<int>(part.children.size()) ? part.children[c] : -1);
-        }
-        text += "\nposition " + triple(part.position) + "\npivot " + triple(part.pivot) + "\n";
-    }
-    return text;
-}
-
 // An animation file for the part file `model`, of the given track blocks and frame count.
 inline std::string animeFile(const std::string& model, const std::string& tracks, int frameCount, int lastTrack = 0) {
-    return encoded("format anime\nversion 1\nmodelName \"" + model + "\"\nlastTrackIndex " + std::to_string(lastTrack) +
-                   "\nframeCount " + std::to_string(frameCount) + "\n" + tracks);
+    return encoded(animeText(model, tracks, frameCount, lastTrack));
 }
 
 // The instance record of a script's PorigonManager speaking for handle `index`.

@@ -10,9 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "render3d/math/matrices.h"
 #include "render3d/math/scalars.h"
@@ -289,10 +287,8 @@ public:
 };
 
 TEST_F(ObjectPictureTest, PosedModelThreeWays) {
-    std::ifstream texture(std::filesystem::path(TEXTURES_FOLDER) / "quadrants.bmp", std::ios::binary);
-    std::stringstream bytes;
-    bytes << texture.rdbuf();
-    folder.write("chara/quadrants.bmp", bytes.str());
+    std::filesystem::copy_file(std::filesystem::path(TEXTURES_FOLDER) / "quadrants.bmp",
+                               folder.path() / "chara/quadrants.bmp");
     std::vector<std::array<float, 3>> head;
     for (const auto& c : test::kCubeCorners) head.push_back({c[0] * 0.6f, c[1] * 0.6f, c[2] * 0.6f});
     folder.write("chara/body.x", test::shadedMesh(test::kCubeCorners, test::kCubeFaces, "quadrants.bmp"));
