@@ -76,10 +76,11 @@ void writeWalker(const testing_support::GameFolder& folder) {
     folder.write("chara/box.x", meshOf(kCubeCorners, kCubeFaces));
     const display::test::Bytes bitmap = display::test::bmFile(2, 2, 24);
     folder.write("chara/tex.bmp", std::string(bitmap.begin(), bitmap.end()));
-    folder.write("chara/walker.mdl",
-                 encoded(partFileText({jointedPart("body.x", -1, {1, 2, 3}), jointedPart("limb.x", 0, {}, {0, 1, 0}),
-                                       jointedPart("limb.x", 0, {}, {-0.7f, 0.5f, 0}),
-                                       jointedPart("limb.x", 0, {}, {0.7f, 0.5f, 0})})));
+    folder.write(
+        "chara/walker.mdl",
+        encoded(partFileText({partShowing("body.x", -1, {1, 2, 3}), partShowing("limb.x", 0, {}, {0, 1, 0}, {0, 1, 0}),
+                              partShowing("limb.x", 0, {}, {-0.7f, 0.5f, 0}, {-0.7f, 0.5f, 0}),
+                              partShowing("limb.x", 0, {}, {0.7f, 0.5f, 0}, {0.7f, 0.5f, 0})})));
     const std::string tracks =
         "track 1\nkey 0 frame 0 meshSource 1\nkey 1 frame 20 rotY 180 meshSource 1\n"
         "track 2\nkey 0 frame 0 rotX 330 meshSource 2\nkey 1 frame 10 rotX 30 meshSource 2\n"

@@ -100,13 +100,15 @@ struct PartSpec {
     std::array<float, 3> position{}, pivot{};
 };
 
-// A part showing `xFile` whose joint is its pivot, at `at`.
-inline PartSpec jointedPart(std::string xFile, int parent, std::vector<int> children, std::array<float, 3> at = {}) {
+// A part showing `xFile`, with its parent, children, position and pivot.
+inline PartSpec partShowing(std::string xFile, int parent, std::vector<int> children,
+                            std::array<float, 3> position = {}, std::array<float, 3> pivot = {}) {
     PartSpec part;
     part.xFile = std::move(xFile);
     part.parent = parent;
     part.children = std::move(children);
-    part.position = part.pivot = at;
+    part.position = position;
+    part.pivot = pivot;
     return part;
 }
 

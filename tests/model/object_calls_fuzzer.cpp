@@ -47,10 +47,10 @@ void writeModels(const std::filesystem::path& root) {
     write(root / "m/tex.bmp", std::string(bitmap.begin(), bitmap.end()));
     write(root / "system/dummy/dummy.mdl", encoded("format part\nlastPartIndex 0\nrootIndex 0\n"));
     write(root / "m/doll.mdl",
-          encoded(partFileText({jointedPart("cube.x", -1, {1}), jointedPart("cube.x", 0, {}, {0, 1, 0})})));
+          encoded(partFileText({partShowing("cube.x", -1, {1}), partShowing("cube.x", 0, {}, {0, 1, 0}, {0, 1, 0})})));
     // Part 1 names the root and itself among its children.
     write(root / "m/loop.mdl",
-          encoded(partFileText({jointedPart("cube.x", -1, {1}), jointedPart("cube.x", 0, {0, 1})})));
+          encoded(partFileText({partShowing("cube.x", -1, {1}), partShowing("cube.x", 0, {0, 1})})));
     write(root / "m/swing.anm", encoded(animeText("doll.mdl",
                                                   "track 1\nkey 0 frame 0 meshSource 1\n"
                                                   "key 1 frame 10 rotX 90 dirX -1 offsetY 0.5 meshSource 0\n"

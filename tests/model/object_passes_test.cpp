@@ -28,17 +28,6 @@ using test::recordFor;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-PartSpec part(const std::string& xFile, int parent, std::vector<int> children, std::array<float, 3> position = {},
-              std::array<float, 3> pivot = {}) {
-    PartSpec spec;
-    spec.xFile = xFile;
-    spec.parent = parent;
-    spec.children = std::move(children);
-    spec.position = position;
-    spec.pivot = pivot;
-    return spec;
-}
-
 class ObjectPassesTest : public test::ObjectDisplayTest {
 public:
     ObjectPassesTest() {
@@ -188,8 +177,8 @@ class TwoPartJoint : public ObjectPassesTest, public ::testing::WithParamInterfa
 
 // Part 0 at (0, 1, 0) turning about (0, 1, 0); part 1, its child, at and about (0, 2, 0).
 TEST_P(TwoPartJoint, ChildVertexOnTheAxisStaysPut) {
-    folder.write("chara/joint.mdl", encoded(partFileText({part("tri1.x", -1, {1}, {0, 1, 0}, {0, 1, 0}),
-                                                          part("tri1.x", 0, {}, {0, 2, 0}, {0, 2, 0})})));
+    folder.write("chara/joint.mdl", encoded(partFileText({test::partShowing("tri1.x", -1, {1}, {0, 1, 0}, {0, 1, 0}),
+                                                          test::partShowing("tri1.x", 0, {}, {0, 2, 0}, {0, 2, 0})})));
     PorigonRecord r = loaded(0, "joint", "MODEL:[joint.mdl]");
     r.x = 3, r.y = 4, r.z = 5, r.ry = GetParam().ry;
     objects.draw(r);
@@ -267,15 +256,19 @@ std::vector<PartSpec> braid() {
         for (int c : {i + 1, i + 2}) {
             if (c < kMaxParts) children.push_back(c);
         }
-        parts.push_back(part("tri1.x", i - 1, children));
+        parts.push_back(test::partShowing("tri1.x", i - 1, children));
     }
     return parts;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ChildrenLists,
-    ::testing::Values(TreeShapeCase{"ALoopBackToTheRoot", {part("tri1.x", -1, {1}), part("tri1.x", 0, {0, 1})}, 2},
-                      TreeShapeCase{"AChildNamedTwice", {part("tri1.x", -1, {1, 1}), part("tri1.x", 0, {})}, 3},
+    ::testing::Values(TreeShapeCase{"ALoopBackToTheRoot",
+                                    {test::partShowing("tri1.x", -1, {1}), test::partShowing("tri1.x", 0, {0, 1})},
+                                    2},
+                      TreeShapeCase{"AChildNamedTwice",
+                                    {test::partShowing("tri1.x", -1, {1, 1}), test::partShowing("tri1.x", 0, {})},
+                                    3},
                       TreeShapeCase{"ListsThatShareParts", braid(), static_cast<std::size_t>(kMaxParts)}),
     testing_support::NameField());
 
@@ -293,7 +286,9 @@ TEST_F(ObjectPictureTest, PosedModelThreeWays) {
     for (const auto& c : test::kCubeCorners) head.push_back({c[0] * 0.6f, c[1] * 0.6f, c[2] * 0.6f});
     folder.write("chara/body.x", test::shadedMesh(test::kCubeCorners, test::kCubeFaces, "quadrants.bmp"));
     folder.write("chara/head.x", test::shadedMesh(head, test::kCubeFaces, "quadrants.bmp"));
-    folder.write("chara/doll.mdl", encoded(partFileText({part("body.x", -1, {1}), part("head.x", 0, {}, {0, 1, 0})})));
+    folder.write(
+        "chara/doll.mdl",
+        encoded(partFileText({test::partShowing("body.x", -1, {1}), test::partShowing("head.x", 0, {}, {0, 1, 0})})));
     folder.write("chara/turn.anm", test::animeFile("doll.mdl",
                                                    "track 1\nkey 0 frame 0 meshSource 1\n"
                                                    "key 1 frame 10 rotY 90 offsetY 0.4 meshSource 1\n",
