@@ -15,11 +15,12 @@ void GAME_MAIN::showMessageBox(std::string_view caption, std::string_view text) 
 
 // The passes of the scene, after what the game drew itself (the field). Pictures queued to come
 // first lie under everything 3D; what comes after the depth-tested passes is drawn over everything.
-void GAME_MAIN::drawScenePasses() {
+void GAME_MAIN::drawScenePasses(engine::WorldPasses& world) {
     display->setDepthTest(false);
     display->drawPictures(0);
     display->setDepthTest(true);
-    // The objects (opaque, then alpha) and the boards of effect type 0 belong here, by depth.
+    world.drawObjectPasses(cameraPosition);
+    // The boards of effect type 0 belong here, by depth.
     display->setDepthTest(false);
     // The boards of effect type 1 belong here, then those of type 2, added to the picture; the
     // blending by alpha comes back after them.
@@ -27,6 +28,7 @@ void GAME_MAIN::drawScenePasses() {
     display->drawPictures(1);
     display->setDepthTest(true);
     display->clearPictureQueue();
+    world.clearDrawLists();
 }
 
 }  // namespace app

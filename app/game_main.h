@@ -19,6 +19,7 @@ public:
     engine::InputSampler& inputSampler() override { return *input; }
     void setCameraIti(float x, float y, float z) override { cameraPosition = {x, y, z}; }
     void setCameraSiten(float x, float y, float z) override { cameraTarget = {x, y, z}; }
+    platform::D3DVECTOR cameraIti() const override { return cameraPosition; }
     Mouse mouse() const override { return {mouseX, mouseY, leftButton != 0, rightButton != 0}; }
     bool keyDown(int32_t virtualKey) override { return gameKeys_.keyDown(virtualKey); }
     void setTitle(std::string_view title) override { window->setTitle(title); }
@@ -28,7 +29,7 @@ public:
     uint32_t nowMs() override { return backend.clock().nowMs(); }
     void restartLogicTime() override { logicDuration = nowMs(); }
     uint32_t randomSeed() override { return backend.clock().randomSeed(); }
-    void drawScenePasses() override;
+    void drawScenePasses(engine::WorldPasses& world) override;
 
 private:
     platform::KeyReader gameKeys_;

@@ -15,8 +15,15 @@ Subsystems runtimeSubsystems(platform::Backend& backend, std::shared_ptr<platfor
                              std::vector<std::string> soundFonts) {
     if (!audio) audio = std::make_shared<platform::audio::PulledOutput>(backend.clock(), nullptr);
     if (soundFonts.empty()) soundFonts = platform::audio::installedSoundFonts();
+    // The display this run made, kept for the script host: its objects draw through GX_D3D itself,
+    // which the shell sees only as its DisplayDevice.
+    auto madeDisplay = std::make_shared<render3d::GX_D3D*>(nullptr);
     return {
-        [&backend] { return std::make_unique<render3d::GX_D3D>(backend); },
+        [&backend, madeDisplay] {
+            auto display = std::make_unique<render3d::GX_D3D>(backend);
+            *madeDisplay = display.get();
+            return display;
+        },
         [audio] { return std::make_unique<sound::WaveSound>(audio); },
         [audio, &backend, soundFonts] {
             return std::make_unique<sound::MidiMusic>(audio, backend.clock(), soundFonts);
@@ -25,7 +32,9 @@ Subsystems runtimeSubsystems(platform::Backend& backend, std::shared_ptr<platfor
             return std::make_unique<input::Sampler>(backend.clock(), backend.keyState(),
                                                     input::choosePadReader(backend, plugin, usePad));
         },
-        [](engine::GameShell& shell) { return std::make_unique<script::ScriptHost>(shell); },
+        [madeDisplay](engine::GameShell& shell) {
+            return std::make_unique<script::ScriptHost>(shell, [madeDisplay] { return *madeDisplay; });
+        },
     };
 }
 

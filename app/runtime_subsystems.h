@@ -1,6 +1,7 @@
 #pragma once
 // The subsystems a run of the game gets: the real display (GX_D3D), wave sound and MIDI music on
-// the run's sound output, the input sampler, and the script host as the game.
+// the run's sound output, the input sampler, and the script host as the game, whose polygon objects
+// draw through the GX_D3D made here.
 
 #include <memory>
 #include <string>

@@ -13,6 +13,7 @@
 #include "engine/input_sampler.h"
 #include "engine/music_device.h"
 #include "engine/sound_device.h"
+#include "engine/world_passes.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ public:
     // Where the camera stands and what it looks at; the view follows at the next drawn frame.
     virtual void setCameraIti(float x, float y, float z) = 0;
     virtual void setCameraSiten(float x, float y, float z) = 0;
+    virtual platform::D3DVECTOR cameraIti() const = 0;
 
     struct Mouse {
         int32_t x = 0, y = 0;
@@ -57,9 +59,10 @@ public:
     // a run on the virtual clock repeats.
     virtual uint32_t randomSeed() = 0;
 
-    // The engine's own passes of a frame's 3D scene (screen pictures, objects, boards), in their
-    // fixed order. The game calls it from drawScene, after drawing its own part of the scene.
-    virtual void drawScenePasses() = 0;
+    // The engine's own passes of a frame's 3D scene (screen pictures, the world's objects, boards),
+    // in their fixed order, and the frame's queues emptied after them. The game calls it from
+    // drawScene, after drawing its own part of the scene.
+    virtual void drawScenePasses(WorldPasses& world) = 0;
 
 protected:
     ~GameShell() = default;

@@ -101,11 +101,11 @@ void interpolateTrack(AnimeTrack& track, std::int32_t f) {
 }
 
 void applyAnimeFrame(CHARA& chara) {
-    if (chara.animeIndex < 0 || chara.animeIndex >= kAnimeSetCount) return;
+    if (chara.animeIndex < 0 || chara.animeIndex >= kAnimeSetCount || !chara.animeSets[chara.animeIndex]) return;
     // The frame truncated toward zero; key frames are 16-bit, so any frame beyond them poses alike.
     const float frame = chara.animeFrame;
     const std::int32_t f = std::isnan(frame) ? 0 : static_cast<std::int32_t>(std::clamp(frame, -40000.0f, 40000.0f));
-    for (AnimeTrack& track : chara.animeSet(chara.animeIndex).tracks) {
+    for (AnimeTrack& track : chara.animeSets[chara.animeIndex]->tracks) {
         if (track.enabled) interpolateTrack(track, f);
     }
 }

@@ -110,8 +110,7 @@ void OBJECT::setScale(float s) {
     hitShape.offset = {boxOffset[0], boxOffset[1], boxOffset[2]};
 }
 
-CHARA::CHARA(const ModelServices& services)
-    : OBJECT(services), animeSets(std::make_unique<std::array<AnimeSet, kAnimeSetCount>>()) {}
+CHARA::CHARA(const ModelServices& services) : OBJECT(services) {}
 
 CHARA::~CHARA() {
     resetObject(*this);
@@ -128,11 +127,20 @@ bool CHARA::build() {
     return true;
 }
 
+AnimeSet& CHARA::animeSet(int index) {
+    if (!animeSets[index]) animeSets[index] = std::make_unique<AnimeSet>();
+    return *animeSets[index];
+}
+
+std::int32_t CHARA::frameCount(int index) const {
+    return animeSets[index] ? animeSets[index]->frameCount : 0;
+}
+
 void CHARA::release() {
     OBJECT::release();
     for (int i = 0; i < kAnimeSetCount; ++i) {
         animeNames[i].clear();
-        resetAnimeSet(animeSet(i));
+        animeSets[i].reset();
     }
     animeIndex = 0;
     animeFrame = 0;

@@ -87,9 +87,15 @@ public:
     void release() override;
     int handleKey(std::string_view key, const DefinitionValues& values, std::int32_t count) override;
 
-    AnimeSet& animeSet(int index) { return (*animeSets)[index]; }
+    // Set `index` (0 … 29), made empty when no definition has named it yet.
+    AnimeSet& animeSet(int index);
+    // The frame count of set `index` (0 … 29); 0 for a set no definition has named.
+    std::int32_t frameCount(int index) const;
 
-    std::unique_ptr<std::array<AnimeSet, kAnimeSetCount>> animeSets;
+    // A set is made when a definition names it: each holds 100 tracks of 30 keys, and a slot of the
+    // object manager that made all 30 for each of its 50 objects would hold 128 MB. A missing set is
+    // an empty one.
+    std::array<std::unique_ptr<AnimeSet>, kAnimeSetCount> animeSets;
     std::array<std::string, kAnimeSetCount> animeNames;  // empty for an unused set
     std::int32_t animeIndex = 0;
     float animeFrame = 0;

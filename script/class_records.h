@@ -6,27 +6,12 @@
 
 #include <cstdint>
 
+#include "model/porigon_record.h"
+
 namespace script {
 
-// A handle on one polygon object: what the object manager places, turns, animates and colours.
-struct PorigonRecord {
-    // Hidden state: the placement as of the last `update`, and the point `checkHit` found.
-    float previousX = 0, previousY = 0, previousZ = 0;
-    float previousRx = 0, previousRy = 0, previousRz = 0;
-    float hitX = 0, hitY = 0, hitZ = 0;
-
-    int32_t index = -1;
-    float x = 0, y = 0, z = 0;
-    float rx = 0, ry = 0, rz = 0;  // degrees
-    int32_t animeIndex = 0;
-    float animeFrame = 0;
-    bool isAlpha = false;
-    bool isMask = false;
-    bool isObst = true;
-    float scaleX = 1, scaleY = 1, scaleZ = 1;
-    float colorR = 1, colorG = 1, colorB = 1, colorA = 1;
-    bool isSetColor = false;
-};
+// A handle on one polygon object; the object manager's bodies act on it.
+using model::PorigonRecord;
 
 // A textured board in the 3D world; invisible until its scale is set.
 struct BoardRecord {

@@ -1,11 +1,12 @@
 // The API's bodies reach the engine through the host they are registered for: its shell (display,
-// sound, music, input, camera, mouse, window), its scenes, its data store and its texts. Those whose
-// engine side is not built yet call unbuilt_api.h.
+// sound, music, input, camera, mouse, window), its scenes, its polygon objects, its data store and
+// its texts. Those whose engine side is not built yet call unbuilt_api.h.
 
 #include "script/script_api.h"
 
 #include <string>
 
+#include "model/object_manager.h"
 #include "script/native_binding.h"
 #include "script/script_host.h"
 #include "script/unbuilt_api.h"
@@ -16,7 +17,7 @@ namespace {
 
 using engine::DisplayDevice;
 
-bool registerPorigonManager(squirrel::VirtualMachine& vm) {
+bool registerPorigonManager(squirrel::VirtualMachine& vm, model::ObjectManager& objects, engine::GameShell& shell) {
     using R = PorigonRecord;
     return addClass<R>(
         vm, "PorigonManager",
@@ -41,19 +42,20 @@ bool registerPorigonManager(squirrel::VirtualMachine& vm) {
          {"colorA", &R::colorA},
          {"isSetColor", &R::isSetColor}},
         {
-            method("load", [](R& r, std::string_view path) { return unbuilt::load(r, path); }),
-            method("unload", [](R& r) { unbuilt::unload(r); }),
-            method("draw", [](R& r) { unbuilt::draw(r); }),
-            method("getMaxAnimeFrame", [](R& r, int32_t set) { return unbuilt::getMaxAnimeFrame(r, set); }),
-            method("update", [](R& r) { unbuilt::update(r); }),
-            method("checkHit", [](R& r, float x1, float y1, float z1, float x2, float y2,
-                                  float z2) { return unbuilt::checkHit(r, x1, y1, z1, x2, y2, z2); }),
+            method("load", [&objects](R& r, std::string_view path) { return objects.load(r, path); }),
+            method("unload", [&objects](R& r) { objects.unload(r); }),
+            method("draw", [&objects](R& r) { objects.draw(r); }),
+            method("getMaxAnimeFrame", [&objects](R& r, int32_t set) { return objects.getMaxAnimeFrame(r, set); }),
+            method("update", [&objects](R& r) { objects.update(r); }),
+            method("checkHit", [&objects](R& r, float x1, float y1, float z1, float x2, float y2,
+                                          float z2) { return objects.checkHit(r, x1, y1, z1, x2, y2, z2); }),
             method("getHitX", [](R& r) { return r.hitX; }),
             method("getHitY", [](R& r) { return r.hitY; }),
             method("getHitZ", [](R& r) { return r.hitZ; }),
-            method("checkObst", [](R& r, int32_t exclude, bool flag) { return unbuilt::checkObst(r, exclude, flag); }),
+            method("checkObst",
+                   [&objects](R& r, int32_t exclude, bool flag) { return objects.checkObst(r, exclude, flag); }),
             method("checkField", [](R& r) { return unbuilt::checkField(r); }),
-            method("lookAtCamera", [](R& r) { unbuilt::lookAtCamera(r); }),
+            method("lookAtCamera", [&shell](R& r) { model::lookAtCamera(r, shell.cameraIti()); }),
         });
 }
 
@@ -96,7 +98,7 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
         const engine::TickState state = shell.inputSampler().tickState();
         return n >= 0 && n < static_cast<int32_t>(state.buttons.size()) && state.buttons[n];
     };
-    return registerPorigonManager(vm) && registerBoardManager(vm) &&
+    return registerPorigonManager(vm, host.objects(), shell) && registerBoardManager(vm) &&
            addFunction(vm, "setNextFilePath", [&host](std::string_view path) { host.setNextFilePath(path); }) &&
            addFunction(vm, "setMainLoopEnd", [&host] { host.setMainLoopEnd(); }) &&
            addFunction(vm, "setTitle", [&shell](std::string_view text) { shell.setTitle(text); }) &&

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/game_files.h"
 #include "platform/virtual_keys.h"
@@ -31,7 +32,12 @@ void copyText(std::array<char, N>& to, std::string_view text) {
 
 }  // namespace
 
-ScriptHost::ScriptHost(engine::GameShell& shell) : shell_(shell) {}
+ScriptHost::ScriptHost(engine::GameShell& shell, Find3DDisplay find3DDisplay)
+    : shell_(shell),
+      find3DDisplay_(std::move(find3DDisplay)),
+      objects_([&shell](std::string_view text, std::string_view caption) {
+          shell.displayDevice().showError(text, caption);
+      }) {}
 
 ScriptHost::~ScriptHost() = default;
 
@@ -41,6 +47,7 @@ void ScriptHost::setNextFilePath(std::string_view path) {
 
 void ScriptHost::gameStart() {
     std::srand(shell_.randomSeed());
+    if (render3d::GX_D3D* display = find3DDisplay_ ? find3DDisplay_() : nullptr) objects_.attachDisplay(*display);
     sceneState = kLoad;
     copyText(nextScenePath, kFirstScene);
     unbuilt::loadBoardModel();
@@ -70,7 +77,7 @@ void ScriptHost::logicTick() {
 }
 
 void ScriptHost::loadScene() {
-    unbuilt::clearPolygonObjects();
+    objects_.clearObjects();
     shell_.displayDevice().clearTextureSlots();
     startMachine();
     const std::string path(nextScenePath.data());
@@ -127,7 +134,7 @@ void ScriptHost::drawScene() {
         shell_.endGame();
         return;
     }
-    shell_.drawScenePasses();
+    shell_.drawScenePasses(objects_);
     textOverlay_.drawFpsLine(shell_.displayDevice(), shell_.nowMs(), drawSceneStart_);
 }
 
@@ -137,8 +144,11 @@ void ScriptHost::drawOverlay() {
 
 void ScriptHost::gameEnd() {
     shutDownMachine();
-    unbuilt::clearPolygonObjects();
+    objects_.clearObjects();
     shell_.displayDevice().clearTextureSlots();
+    // The shell destroys the display after this; what the objects still hold (the board model)
+    // must not be given back into its texture table then.
+    objects_.detachDisplay();
 }
 
 void ScriptHost::startMachine() {

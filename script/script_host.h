@@ -9,14 +9,17 @@
 // and ends the game; a failed onUnload shows its box and the game goes on. Escape ends the game
 // after the tick, without onUnload; F1 pauses it on two empty boxes around a garbage collection. Everything the scripts
 // print and every error report goes to the run's log. The data store and the texts on the screen
-// outlive the scenes.
+// outlive the scenes; the polygon objects are cleared at every scene load and at the end.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "engine/game.h"
+#include "model/object_manager.h"
+#include "render3d/gx_d3d.h"
 #include "script/data_store.h"
 #include "script/game_log.h"
 #include "script/text_overlay.h"
@@ -26,7 +29,13 @@ namespace script {
 
 class ScriptHost final : public engine::Game {
 public:
-    explicit ScriptHost(engine::GameShell& shell);
+    // Where the host finds the run's display with its 3D device, which the polygon objects load their
+    // textures into and draw through: asked once at game start, while the display exists (the host
+    // lets go of it at game end, before the shell destroys it). Empty, or null from it: the objects
+    // load without textures and nothing draws them.
+    using Find3DDisplay = std::function<render3d::GX_D3D*()>;
+
+    explicit ScriptHost(engine::GameShell& shell, Find3DDisplay find3DDisplay = {});
     ~ScriptHost() override;
 
     void gameStart() override;
@@ -43,6 +52,7 @@ public:
     engine::GameShell& shell() { return shell_; }
     DataStore& dataStore() { return dataStore_; }
     TextOverlay& textOverlay() { return textOverlay_; }
+    model::ObjectManager& objects() { return objects_; }
     const GameLog& log() const { return log_; }
     // Limits the steps of every scene's scripts (a fuzzer's budget); -1, the default, for none.
     void limitSteps(int64_t steps) { stepLimit_ = steps; }
@@ -66,12 +76,14 @@ private:
     void showFailure(std::string_view caption, std::string_view text) { shell_.showMessageBox(caption, text); }
 
     engine::GameShell& shell_;
+    Find3DDisplay find3DDisplay_;
     std::unique_ptr<squirrel::VirtualMachine> machine_;
     // The compiled top-level function of the current scene, alive while the scene runs.
     squirrel::LoadedScript sceneScript_;
     GameLog log_;
     DataStore dataStore_;
     TextOverlay textOverlay_;
+    model::ObjectManager objects_;
     uint32_t drawSceneStart_ = 0;
     int64_t stepLimit_ = -1;
 };

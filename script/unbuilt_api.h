@@ -1,8 +1,8 @@
 #pragma once
-// The script functions and methods whose engine side is not built yet: polygon objects and their
-// checks, boards, screen conversions and picking, and the field. Each answers as the engine does
-// with nothing loaded (false, -1, 0, 0.0, no effect); the scripts' argument checks already hold,
-// since the API registers these with their final types. The subsystems replace these bodies as
+// The script functions and methods whose engine side is not built yet: the board model and boards,
+// screen conversions and picking, and the field with its check of polygon objects. Each answers as
+// the engine does with nothing loaded (false, -1, 0, 0.0, no effect); the scripts' argument checks
+// already hold, since the API registers these with their final types. The subsystems replace these bodies as
 // they arrive, until the file is empty.
 
 #include <cstdint>
@@ -12,30 +12,13 @@
 
 namespace script::unbuilt {
 
-// The engine's own steps at game start, scene load and game end.
+// The engine's own step at game start.
 inline void loadBoardModel() {}
-inline void clearPolygonObjects() {}
 
 // PorigonManager.
-inline bool load(PorigonRecord&, std::string_view) {
-    return false;
-}
-inline void unload(PorigonRecord&) {}
-inline void draw(PorigonRecord&) {}
-inline float getMaxAnimeFrame(PorigonRecord&, int32_t) {
-    return 0.0f;
-}
-inline void update(PorigonRecord&) {}
-inline bool checkHit(PorigonRecord&, float, float, float, float, float, float) {
-    return false;
-}
-inline int32_t checkObst(PorigonRecord&, int32_t, bool) {
-    return -1;
-}
 inline int32_t checkField(PorigonRecord&) {
     return -2;
 }  // no field under the point
-inline void lookAtCamera(PorigonRecord&) {}
 
 // BoardManager.
 inline void draw(BoardRecord&) {}

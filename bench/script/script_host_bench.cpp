@@ -31,6 +31,7 @@ public:
     engine::InputSampler& inputSampler() override { return input_; }
     void setCameraIti(float, float, float) override {}
     void setCameraSiten(float, float, float) override {}
+    platform::D3DVECTOR cameraIti() const override { return {}; }
     Mouse mouse() const override { return {}; }
     bool keyDown(int32_t) override { return false; }
     void setTitle(std::string_view) override {}
@@ -42,7 +43,7 @@ public:
     uint32_t nowMs() override { return backend_.clock().nowMs(); }
     void restartLogicTime() override {}
     uint32_t randomSeed() override { return 1; }
-    void drawScenePasses() override {}
+    void drawScenePasses(engine::WorldPasses&) override {}
 
     std::string boxes() const { return boxes_.str(); }
 

@@ -32,6 +32,10 @@ D3DVECTOR perpendicularPart(const D3DVECTOR& candidate, const D3DVECTOR& view) {
     return subtract(candidate, scaled(view, dotProduct(candidate, view)));
 }
 
+SineCosine sineCosine(float a) {
+    return {floatSin(a), floatCos(a)};
+}
+
 }  // namespace
 
 D3DMATRIX identityMatrix() {
@@ -65,7 +69,23 @@ D3DVECTOR transformDirection(const D3DVECTOR& p, const D3DMATRIX& m) {
 }
 
 D3DMATRIX buildRotationX(float a) {
-    const float c = floatCos(a), s = floatSin(a);
+    return buildRotationX(sineCosine(a));
+}
+
+D3DMATRIX buildRotationY(float a) {
+    return buildRotationY(sineCosine(a));
+}
+
+D3DMATRIX buildRotationZ(float a) {
+    return buildRotationZ(sineCosine(a));
+}
+
+D3DMATRIX buildAxisRotation(const D3DVECTOR& axis, float a) {
+    return buildAxisRotation(axis, sineCosine(a));
+}
+
+D3DMATRIX buildRotationX(SineCosine a) {
+    const float c = a.cosine, s = a.sine;
     D3DMATRIX m = identityMatrix();
     m._22 = c;
     m._23 = s;
@@ -74,8 +94,8 @@ D3DMATRIX buildRotationX(float a) {
     return m;
 }
 
-D3DMATRIX buildRotationY(float a) {
-    const float c = floatCos(a), s = floatSin(a);
+D3DMATRIX buildRotationY(SineCosine a) {
+    const float c = a.cosine, s = a.sine;
     D3DMATRIX m = identityMatrix();
     m._11 = c;
     m._13 = -s;
@@ -84,8 +104,8 @@ D3DMATRIX buildRotationY(float a) {
     return m;
 }
 
-D3DMATRIX buildRotationZ(float a) {
-    const float c = floatCos(a), s = floatSin(a);
+D3DMATRIX buildRotationZ(SineCosine a) {
+    const float c = a.cosine, s = a.sine;
     D3DMATRIX m = identityMatrix();
     m._11 = c;
     m._12 = s;
@@ -94,10 +114,10 @@ D3DMATRIX buildRotationZ(float a) {
     return m;
 }
 
-D3DMATRIX buildAxisRotation(const D3DVECTOR& axis, float a) {
+D3DMATRIX buildAxisRotation(const D3DVECTOR& axis, SineCosine a) {
     const D3DVECTOR n = normalizeVector(axis);
     const float x = n.x, y = n.y, z = n.z;
-    const float c = floatCos(a), s = floatSin(a), t = 1.0f - c;
+    const float c = a.cosine, s = a.sine, t = 1.0f - c;
     D3DMATRIX m = identityMatrix();
     m._11 = t * x * x + c;
     m._12 = t * x * y - z * s;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "render3d/math/scalars.h"
 #include "render3d/math/vectors.h"
 
 namespace render3d {
@@ -25,6 +26,11 @@ D3DMATRIX buildRotationY(float a);
 D3DMATRIX buildRotationZ(float a);
 // The axis is normalised here; a zero axis gives non-finite elements.
 D3DMATRIX buildAxisRotation(const D3DVECTOR& axis, float a);
+// The same four from the angle's sine and cosine (a whole degree's from degreeSineCosine).
+D3DMATRIX buildRotationX(SineCosine a);
+D3DMATRIX buildRotationY(SineCosine a);
+D3DMATRIX buildRotationZ(SineCosine a);
+D3DMATRIX buildAxisRotation(const D3DVECTOR& axis, SineCosine a);
 
 // The camera's matrices report a status the way the platform did (0 or E_INVALIDARG) and leave the
 // output matrix untouched on failure, so a caller's previous matrix stays in force.

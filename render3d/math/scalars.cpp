@@ -1,6 +1,7 @@
 #include "render3d/math/scalars.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace render3d {
 
@@ -50,6 +51,22 @@ float headingYaw(float dx, float dz) {
 
 const DegreeTable& degreeTable() {
     return kDegreeTable;
+}
+
+int wholeDegree(float degrees) {
+    // Every float in [-2^31, 2^31) truncates to an int32; NaN fails both tests.
+    if (!(degrees >= -2147483648.0f && degrees < 2147483648.0f)) return 0;
+    const int degree = static_cast<std::int32_t>(degrees) % 360;
+    return degree < 0 ? degree + 360 : degree;
+}
+
+const std::array<SineCosine, 360>& degreeSineCosine() {
+    static const std::array<SineCosine, 360> table = [] {
+        std::array<SineCosine, 360> values{};
+        for (int i = 0; i < 360; ++i) values[i] = {floatSin(kDegreeTable[i]), floatCos(kDegreeTable[i])};
+        return values;
+    }();
+    return table;
 }
 
 }  // namespace render3d

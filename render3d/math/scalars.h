@@ -2,7 +2,8 @@
 // The engine's scalar math: sine, cosine and square root computed by the C library in double
 // precision and rounded once to float, so results match on every platform; angles with the engine's
 // own constants (a turn is 6.28 and a quarter turn 1.57, not 2π and π / 2, so results match the
-// originals to the last digit); and the degree table.
+// originals to the last digit); and the degree table, with the sine and cosine of each of its
+// entries computed once.
 
 #include <array>
 
@@ -24,5 +25,17 @@ float headingYaw(float dx, float dz);
 using DegreeTable = std::array<float, 360>;
 
 const DegreeTable& degreeTable();
+
+// An angle in degrees as the engine turns it into a whole degree for the table: truncated toward
+// zero, then reduced modulo 360 into 0 … 359. NaN and angles beyond the int range (whose truncation
+// C++ leaves undefined) count as 0.
+int wholeDegree(float degrees);
+
+struct SineCosine {
+    float sine, cosine;
+};
+// floatSin and floatCos of every degree table entry: a rotation built from here has the same bits as
+// one built from the entry's radians, without the two library calls.
+const std::array<SineCosine, 360>& degreeSineCosine();
 
 }  // namespace render3d

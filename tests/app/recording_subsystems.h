@@ -156,14 +156,26 @@ private:
     platform::Clock& clock_;
 };
 
-// A game that draws only the engine's own scene passes.
+// A game world that notes where the shell draws it.
+class RecordingWorld final : public engine::WorldPasses {
+public:
+    explicit RecordingWorld(Journal& journal) : journal_(journal) {}
+    void drawObjectPasses(const platform::D3DVECTOR&) override { journal_.push_back("world.objects"); }
+    void clearDrawLists() override { journal_.push_back("world.clearDrawLists"); }
+
+private:
+    Journal& journal_;
+};
+
+// A game that draws only the engine's own scene passes, with a recording world.
 class PassesOnlyGame final : public engine::Game {
 public:
-    explicit PassesOnlyGame(engine::GameShell& shell) : shell_(shell) {}
-    void drawScene() override { shell_.drawScenePasses(); }
+    PassesOnlyGame(engine::GameShell& shell, Journal& journal) : shell_(shell), world_(journal) {}
+    void drawScene() override { shell_.drawScenePasses(world_); }
 
 private:
     engine::GameShell& shell_;
+    RecordingWorld world_;
 };
 
 inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& backend, bool displayStarts = true) {
@@ -177,7 +189,7 @@ inline app::Subsystems recordingSubsystems(Journal& journal, platform::Backend& 
             journal.push_back("input.start");
             return std::make_unique<RecordingInput>(journal, backend.clock());
         },
-        [](engine::GameShell& shell) { return std::make_unique<PassesOnlyGame>(shell); },
+        [&journal](engine::GameShell& shell) { return std::make_unique<PassesOnlyGame>(shell, journal); },
     };
 }
 

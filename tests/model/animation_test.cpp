@@ -146,8 +146,8 @@ TEST_F(CharaAnimationTest, BuildLoadsTheNamedSetsAndPoses) {
     EXPECT_EQ(chara->tree.parts[0].meshSource, 0);  // a track without keys
 
     EXPECT_FALSE(loadDefinition(*chara, "chara\\lost.cha"));
-    EXPECT_EQ(chara->animeSet(0).frameCount, 20);
-    EXPECT_EQ(chara->animeSet(2).frameCount, 0);  // released with the previous load
+    EXPECT_EQ(chara->frameCount(0), 20);
+    EXPECT_EQ(chara->frameCount(2), 0);  // released with the previous load
 }
 
 }  // namespace

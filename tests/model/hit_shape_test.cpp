@@ -9,31 +9,9 @@
 namespace model {
 namespace {
 
-using test::crlf;
-
-// A mesh of the given positions and triangles (index triples), no materials.
-std::string meshOf(const std::vector<std::array<float, 3>>& positions, const std::vector<std::array<int, 3>>& faces) {
-    std::vector<std::string> lines = {"Mesh {", std::to_string(positions.size()) + ";"};
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const auto& p = positions[i];
-        lines.push_back(std::to_string(p[0]) + ";" + std::to_string(p[1]) + ";" + std::to_string(p[2]) + ";" +
-                        (i + 1 < positions.size() ? "," : ";"));
-    }
-    lines.push_back(std::to_string(faces.size()) + ";");
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        const auto& f = faces[i];
-        lines.push_back("3;" + std::to_string(f[0]) + "," + std::to_string(f[1]) + "," + std::to_string(f[2]) + ";" +
-                        (i + 1 < faces.size() ? "," : ";"));
-    }
-    lines.push_back("}");
-    return crlf(lines);
-}
-
-const std::vector<std::array<float, 3>> kCubeCorners = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 1, -0.5f},
-                                                        {-0.5f, 1, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f},
-                                                        {0.5f, 1, 0.5f},   {-0.5f, 1, 0.5f}};
-const std::vector<std::array<int, 3>> kCubeFaces = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                                                    {3, 7, 6}, {3, 6, 2}, {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
+using test::kCubeCorners;
+using test::kCubeFaces;
+using test::meshOf;
 
 class HitShapeTest : public ::testing::Test {
 protected:

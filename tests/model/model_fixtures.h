@@ -1,7 +1,7 @@
 #pragma once
-// What the model tests share: small .x texts with CR LF line breaks, part and animation files
-// written as text and encoded by modeltext's library, and model services on a real texture table
-// (drawing into a small software canvas) whose message boxes are written down.
+// What the model tests share: the model texts (model_texts.h) and their files encoded by modeltext's
+// library, and model services on a real texture table (drawing into a small software canvas) whose
+// message boxes are written down.
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,12 @@
 
 #include "model/folder_prefixes.h"
 #include "model/model_services.h"
+#include "tests/model/model_texts.h"
 #include "tests/render3d/texture_test_support.h"
 #include "tests/support/game_folder.h"
 #include "tools/modeltext/model_text.h"
 
 namespace model::test {
-
-// Lines joined with CR LF, the last one ended too.
-inline std::string crlf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
 
 // The file a modeltext text describes; the test fails when the text is wrong.
 inline std::string encoded(const std::string& text) {

@@ -27,14 +27,14 @@ constexpr float kHalfRoot2 = 0.70710678f;
 // display; it notes the view matrix of every drawn frame.
 class SceneGame final : public engine::Game {
 public:
-    explicit SceneGame(engine::GameShell& shell) : shell_(shell) {}
+    explicit SceneGame(engine::GameShell& shell) : shell_(shell), world_(worldJournal_) {}
 
     void gameStart() override { run(atStart); }
     void logicTick() override { run(everyTick); }
     // What a script's onDraw would draw at once comes before the scene's passes.
     void drawScene() override {
         run(atDraw);
-        shell_.drawScenePasses();
+        shell_.drawScenePasses(world_);
         run(afterPasses);
     }
 
@@ -45,6 +45,8 @@ private:
         if (step) step();
     }
     engine::GameShell& shell_;
+    testing_support::Journal worldJournal_;
+    testing_support::RecordingWorld world_;
 };
 
 class FrameTest : public ::testing::Test {
@@ -112,8 +114,9 @@ TEST_F(FrameTest, CameraWithoutADirectionKeepsThePreviousView) {
     EXPECT_GT(after, 2);
 }
 
-// The scene's passes, in the order the display is asked for them: first pictures without depth,
-// the depth-tested passes, then everything drawn over the scene, and the queue emptied.
+// The scene's passes, in the order the display and the world are asked for them: first pictures
+// without depth, the depth-tested passes (the world's objects), then everything drawn over the
+// scene, and the queues emptied.
 TEST_F(FrameTest, ScenePassesComeInOrder) {
     testing_support::Journal journal;
     app::GAME_MAIN recorded(*backend, testing_support::recordingSubsystems(journal, *backend));
@@ -123,9 +126,9 @@ TEST_F(FrameTest, ScenePassesComeInOrder) {
     const auto frame = std::find(journal.begin(), journal.end(), "display.depthTest off");
     ASSERT_NE(frame, journal.end());
     const std::vector<std::string> expected = {
-        "display.depthTest off", "display.pictures 0",    "display.depthTest on",
-        "display.depthTest off", "display.blend alpha",   "display.pictures 1",
-        "display.depthTest on",  "display.clearPictures", "display.present",
+        "display.depthTest off", "display.pictures 0",   "display.depthTest on", "world.objects",
+        "display.depthTest off", "display.blend alpha",  "display.pictures 1",   "display.depthTest on",
+        "display.clearPictures", "world.clearDrawLists", "display.present",
     };
     ASSERT_GE(journal.end() - frame, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(std::vector<std::string>(frame, frame + expected.size()), expected);

@@ -2,9 +2,12 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "render3d/math/camera_facing.h"
 #include "render3d/math/matrices.h"
 #include "render3d/math/scalars.h"
 #include "render3d/math/vectors.h"
@@ -130,6 +133,27 @@ const MathCase kCases[] = {
          return Values{degreeTable()[0], degreeTable()[90], degreeTable()[359]};
      },
      {0.0f, 1.5707964f, 6.2657320f}},
+    {"WholeDegreesCutWrapAndRefuseWhatHasNoInteger",
+     [] {
+         const float values[] = {
+             90.7f, 360, -90, -0.5f, 725.9f, -2147483648.0f, 1e20f, -1e20f, std::numeric_limits<float>::quiet_NaN()};
+         Values degrees;
+         for (const float v : values) degrees.push_back(static_cast<float>(wholeDegree(v)));
+         return degrees;
+     },
+     {90, 0, 270, 0, 5, 232, 0, 0, 0}},
+    {"FacingACameraLevelBehind",
+     [] {
+         const CameraFacing f = lookAtCameraAngles({0, 0, 10}, {0, 0, 0});
+         return Values{f.rx, f.ry};
+     },
+     {360, 180}},
+    {"FacingACameraToTheSide",
+     [] {
+         const CameraFacing f = lookAtCameraAngles({10, 2, 0}, {0, 2, 0});
+         return Values{f.rx, f.ry};
+     },
+     {360, 270}},
 };
 
 class MathEdgeCase : public testing::TestWithParam<MathCase> {};
@@ -146,6 +170,25 @@ INSTANTIATE_TEST_SUITE_P(Math, MathEdgeCase, testing::ValuesIn(kCases), testing_
 TEST(MatrixProduct, OrderMatters) {
     const D3DMATRIX x = buildRotationX(0.5f), y = buildRotationY(0.3f);
     EXPECT_NE(elements(multiplyMatrix(x, y)), elements(multiplyMatrix(y, x)));
+}
+
+// The table's sine and cosine of each whole degree are the library's, bit for bit, so rotations
+// built from either are the same.
+TEST(DegreeSineCosine, AreTheLibrarysOfTheTableEntries) {
+    for (int i = 0; i < 360; ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(degreeSineCosine()[i].sine),
+                  std::bit_cast<uint32_t>(floatSin(degreeTable()[i])));
+        EXPECT_EQ(std::bit_cast<uint32_t>(degreeSineCosine()[i].cosine),
+                  std::bit_cast<uint32_t>(floatCos(degreeTable()[i])));
+    }
+}
+
+// A camera below: the pitch is the turn of the direction in the plane the yaw faces, in degrees of
+// 3.14 to the half turn.
+TEST(CameraFacing, LooksUpAtACameraBelow) {
+    const CameraFacing f = lookAtCameraAngles({0, 10, 10}, {0, 0, 0});
+    EXPECT_FLOAT_EQ(f.ry, 180.0f);
+    EXPECT_NEAR(f.rx, 360.0f - (6.28f - std::atan2(10.0f, 10.0f)) * 180.0f / 3.14f, 1e-4f);
 }
 
 TEST(NormalizeVector, ZeroVectorIsNotFinite) {

@@ -14,6 +14,7 @@
 #include "app/game_main.h"
 #include "app/runtime_subsystems.h"
 #include "platform/headless_backend.h"
+#include "render3d/gx_d3d.h"
 #include "script/script_host.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -31,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream boxes;
     platform::HeadlessBackend backend(std::make_unique<platform::VirtualClock>(), {}, boxes);
     app::Subsystems subsystems = app::runtimeSubsystems(backend);
-    subsystems.makeGame = [](engine::GameShell& shell) {
-        auto host = std::make_unique<script::ScriptHost>(shell);
+    // The runtime's display and host, the host with a step budget.
+    render3d::GX_D3D* display = nullptr;
+    subsystems.makeDisplay = [&backend, &display] {
+        auto made = std::make_unique<render3d::GX_D3D>(backend);
+        display = made.get();
+        return made;
+    };
+    subsystems.makeGame = [&display](engine::GameShell& shell) {
+        auto host = std::make_unique<script::ScriptHost>(shell, [&display] { return display; });
         host->limitSteps(20000);
         return host;
     };
