@@ -41,9 +41,15 @@ bool centreCell(float bound, float v, std::int64_t& cell) {
     return true;
 }
 
+// e · p + d: how far p lies on the outer side of an edge plane. Written out here, on the hot path,
+// so that it is inlined.
+float beyondEdge(const FieldTriangle& t, int k, const D3DVECTOR& p) {
+    const D3DVECTOR& e = t.edge[k];
+    return e.x * p.x + e.y * p.y + e.z * p.z + t.edgeD[k];
+}
+
 bool inside(const FieldTriangle& t, const D3DVECTOR& p) {
-    return dotProduct(t.edge[0], p) + t.edgeD[0] <= 0.0f && dotProduct(t.edge[1], p) + t.edgeD[1] <= 0.0f &&
-           dotProduct(t.edge[2], p) + t.edgeD[2] <= 0.0f;
+    return beyondEdge(t, 0, p) <= 0.0f && beyondEdge(t, 1, p) <= 0.0f && beyondEdge(t, 2, p) <= 0.0f;
 }
 
 // The height at (p.x, p.z) of the triangle's plane moved out by margin along its normal.
@@ -59,9 +65,9 @@ void slide(const FieldTriangle& t, D3DVECTOR& p, float h) {
     p.y = h + t.slide.y;
     p.z += t.slide.z;
     for (int k = 0; k < 3; ++k) {
-        const D3DVECTOR& e = t.edge[k];
-        const float beyond = dotProduct(e, p) + t.edgeD[k];
+        const float beyond = beyondEdge(t, k, p);
         if (!(beyond > 0.0f)) continue;
+        const D3DVECTOR& e = t.edge[k];
         p.x = p.x - beyond * e.x + kEdgeClearance * e.x;
         p.y = p.y - beyond * e.y + kEdgeClearance * e.y;
         p.z = p.z - beyond * e.z + kEdgeClearance * e.z;
@@ -70,10 +76,10 @@ void slide(const FieldTriangle& t, D3DVECTOR& p, float h) {
 
 }  // namespace
 
-std::int32_t checkFieldPoint(FieldData& field, D3DVECTOR& p, float margin) {
+std::int32_t checkFieldPoint(FieldData& field, D3DVECTOR& point, float margin) {
     if (field.grid.cellStart.empty()) return kNoFieldBelow;
     std::int64_t column = 0, row = 0;
-    if (!centreCell(field.minX, p.x, column) || !centreCell(field.minZ, p.z, row)) return kNoFieldBelow;
+    if (!centreCell(field.minX, point.x, column) || !centreCell(field.minZ, point.z, row)) return kNoFieldBelow;
     const std::int64_t row0 = std::max<std::int64_t>(row - 1, 0),
                        row1 = std::min<std::int64_t>(row + 1, field.rows - 1);
     const std::int64_t column0 = std::max<std::int64_t>(column - 1, 0);
@@ -83,12 +89,16 @@ std::int32_t checkFieldPoint(FieldData& field, D3DVECTOR& p, float margin) {
     const std::uint32_t query = nextQuery(field);
     const std::uint32_t* cellStart = field.grid.cellStart.data();
     const std::int32_t* listed = field.grid.cellTriangles.data();
+    FieldTriangle* triangles = field.triangles.data();
+    // Worked on in a local, which no write to a triangle can change, and given back at the end.
+    D3DVECTOR p = point;
     std::int32_t result = kNoFieldBelow;
     for (std::int64_t r = row0; r <= row1; ++r) {
         const std::int64_t rowStart = r * field.columns;
         // A row's cells are consecutive: their lists are one run.
-        for (std::uint32_t k = cellStart[rowStart + column0]; k < cellStart[rowStart + column1 + 1]; ++k) {
-            FieldTriangle& t = field.triangles[listed[k]];
+        const std::uint32_t end = cellStart[rowStart + column1 + 1];
+        for (std::uint32_t k = cellStart[rowStart + column0]; k < end; ++k) {
+            FieldTriangle& t = triangles[listed[k]];
             if (t.mark == query) continue;
             t.mark = query;
             if (!inside(t, p)) continue;
@@ -104,6 +114,7 @@ std::int32_t checkFieldPoint(FieldData& field, D3DVECTOR& p, float margin) {
             result = kSlid;
         }
     }
+    point = p;
     return result;
 }
 
