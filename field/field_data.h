@@ -7,6 +7,7 @@
 // There is one field at a time, in the game; it stays loaded across scenes until a script unloads or
 // replaces it. Empty: no root, no grid, textureCount -1.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,18 @@ struct FieldData {
     // The number of the last checkFieldPoint call; it starts above the marks loading leaves.
     std::uint32_t queryCount = 0;
 };
+
+// Grows the bounds of a field or a node (its minX … maxZ) to hold the box lo … hi; NaN corners leave
+// them as they are.
+template <typename Bounded>
+void growBounds(Bounded& bounds, const D3DVECTOR& lo, const D3DVECTOR& hi) {
+    bounds.minX = std::min(bounds.minX, lo.x);
+    bounds.minY = std::min(bounds.minY, lo.y);
+    bounds.minZ = std::min(bounds.minZ, lo.z);
+    bounds.maxX = std::max(bounds.maxX, hi.x);
+    bounds.maxY = std::max(bounds.maxY, hi.y);
+    bounds.maxZ = std::max(bounds.maxZ, hi.z);
+}
 
 // The largest grid a field may have: more cells, or more entries in all, refuse the field.
 inline constexpr double kMaxGridCells = 4096.0 * 4096.0;

@@ -31,15 +31,6 @@ void loadTextures(FieldData& field, model::XMeshData& record) {
     }
 }
 
-void growBounds(FieldData& field, const D3DVECTOR& v) {
-    field.minX = std::min(field.minX, v.x);
-    field.minY = std::min(field.minY, v.y);
-    field.minZ = std::min(field.minZ, v.z);
-    field.maxX = std::max(field.maxX, v.x);
-    field.maxY = std::max(field.maxY, v.y);
-    field.maxZ = std::max(field.maxZ, v.z);
-}
-
 void makeTriangles(FieldData& field, const model::MeshBuffer& mesh) {
     field.triangleCount = std::max(mesh.vertexCount, 0) / 3;
     field.triangles.reserve(static_cast<std::size_t>(field.triangleCount));
@@ -48,7 +39,7 @@ void makeTriangles(FieldData& field, const model::MeshBuffer& mesh) {
         for (int k = 0; k < 3; ++k) {
             const platform::D3DLVERTEX& vertex = mesh.vertices[3 * static_cast<std::size_t>(t) + k];
             corners[k] = {vertex.x, vertex.y, vertex.z};
-            growBounds(field, corners[k]);
+            growBounds(field, corners[k], corners[k]);
         }
         field.triangles.push_back(makeFieldTriangle(corners[0], corners[1], corners[2]));
     }

@@ -14,16 +14,6 @@ namespace {
 // White: drawing rewrites every vertex colour from the light anyway.
 constexpr std::uint32_t kLeafVertexColour = 0xFFFFFFFF;
 
-// Bounds grown by a box; NaN corners leave them as they are.
-void grow(FieldNode& node, const D3DVECTOR& lo, const D3DVECTOR& hi) {
-    node.minX = std::min(node.minX, lo.x);
-    node.minY = std::min(node.minY, lo.y);
-    node.minZ = std::min(node.minZ, lo.z);
-    node.maxX = std::max(node.maxX, hi.x);
-    node.maxY = std::max(node.maxY, hi.y);
-    node.maxZ = std::max(node.maxZ, hi.z);
-}
-
 // The material of triangle i, or -1 when it has none the field knows.
 std::int32_t materialOf(const FieldData& field, const model::XMeshData& record, std::int32_t i) {
     const std::size_t corner = 3 * static_cast<std::size_t>(i);
@@ -40,7 +30,7 @@ void takeTriangles(FieldData& field, FieldNode& leaf, float x0, float x1, float 
         if (!((t.min.z - z1) * (t.max.z - z0) <= 0.0f && (t.min.x - x1) * (t.max.x - x0) <= 0.0f)) continue;
         t.mark = 1;
         leaf.triangleIndices.push_back(static_cast<std::int32_t>(i));
-        grow(leaf, t.min, t.max);
+        growBounds(leaf, t.min, t.max);
     }
 }
 
@@ -127,7 +117,7 @@ void buildFieldTree(FieldData& field, FieldNode& node, const model::XMeshData& r
     node.maxX = first.maxX, node.maxY = first.maxY, node.maxZ = first.maxZ;
     for (int k = 1; k < 4; ++k) {
         const FieldNode& child = *node.children[k];
-        grow(node, {child.minX, child.minY, child.minZ}, {child.maxX, child.maxY, child.maxZ});
+        growBounds(node, {child.minX, child.minY, child.minZ}, {child.maxX, child.maxY, child.maxZ});
     }
 }
 

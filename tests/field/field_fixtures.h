@@ -8,16 +8,13 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "field/field_data.h"
-#include "platform/headless_backend.h"
-#include "render3d/gx_d3d.h"
 #include "tests/display/image_files.h"
-#include "tests/render3d/recording_device.h"
+#include "tests/render3d/headless_3d_display.h"
 #include "tests/support/game_folder.h"
 
 namespace field::test {
@@ -114,36 +111,21 @@ inline std::string picture() {
 // A display with a 3D device whose calls the journal records, in a fresh game folder.
 class FieldDisplayTest : public ::testing::Test {
 public:
-    FieldDisplayTest() {
-        std::string error;
-        backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<platform::VirtualClock>(),
-                                                              *platform::parseScriptedInput("", error), boxes);
-        window = backend->createWindow({});
-        display = std::make_unique<render3d::GX_D3D>(
-            *backend, [this](platform::DeviceType, const platform::RenderTarget& target) {
-                return std::make_unique<render3d::test::RecordingDevice>(
-                    platform::createDevice3D(platform::DeviceType::RgbEmulation, target), journal);
-            });
-        display->prepare(32);
-        display->setWindow(window.get(), true, 64, 48);
-        EXPECT_TRUE(display->createDisplay());
-    }
+    FieldDisplayTest() { EXPECT_TRUE(screen.created); }
 
     // The journal's draw calls since it was last cleared: "triangles N" per triangle list.
     std::vector<std::string> drawn() const {
         std::vector<std::string> calls;
-        for (const std::string& entry : journal) {
+        for (const std::string& entry : screen.journal) {
             if (entry.starts_with("triangles")) calls.push_back(entry);
         }
         return calls;
     }
 
     testing_support::GameFolder folder;
-    std::ostringstream boxes;
-    std::unique_ptr<platform::HeadlessBackend> backend;
-    std::unique_ptr<platform::Window> window;
-    render3d::test::DeviceJournal journal;
-    std::unique_ptr<render3d::GX_D3D> display;
+    render3d::test::Headless3DDisplay screen;
+    render3d::test::DeviceJournal& journal = screen.journal;
+    render3d::GX_D3D* display = screen.display.get();
     // Made last and gone first, while the display is still there.
     FieldData field;
 };

@@ -10,18 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "field/field_check.h"
 #include "field/field_drawing.h"
 #include "field/field_load.h"
-#include "platform/headless_backend.h"
-#include "render3d/gx_d3d.h"
 #include "tests/display/image_files.h"
-#include "tests/render3d/recording_device.h"
+#include "tests/render3d/headless_3d_display.h"
 
 namespace {
 
@@ -29,48 +25,33 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // One display for the whole run, in a game folder of its own that holds one texture beside the
-// field, stage\ground.bmp.
-struct Display {
-    Display() {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("playhost-field-fuzz-" + std::to_string(getpid()));
+// field, stage\ground.bmp; the folder goes at the end of the run.
+struct Screen {
+    Screen() : folder(std::filesystem::temp_directory_path() / ("playhost-field-fuzz-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder / "stage");
         std::filesystem::current_path(folder);
         const display::test::Bytes picture = display::test::g2File(4, 4);
         std::ofstream(folder / "stage" / "ground.bmp", std::ios::binary)
             .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
-        std::string error;
-        backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<platform::VirtualClock>(),
-                                                              *platform::parseScriptedInput("", error), boxes);
-        window = backend->createWindow({});
-        display = std::make_unique<render3d::GX_D3D>(
-            *backend, [this](platform::DeviceType, const platform::RenderTarget& target) {
-                return std::make_unique<render3d::test::RecordingDevice>(
-                    platform::createDevice3D(platform::DeviceType::RgbEmulation, target), journal);
-            });
-        display->prepare(32);
-        display->setWindow(window.get(), true, 64, 48);
-        if (!display->createDisplay()) __builtin_trap();
+        if (!headless.created) __builtin_trap();
     }
+    ~Screen() { std::filesystem::remove_all(folder); }
 
-    std::ostringstream boxes;
-    std::unique_ptr<platform::HeadlessBackend> backend;
-    std::unique_ptr<platform::Window> window;
-    render3d::test::DeviceJournal journal;
-    std::unique_ptr<render3d::GX_D3D> display;
+    std::filesystem::path folder;
+    render3d::test::Headless3DDisplay headless;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Display screen;
-    screen.journal.clear();
+    static Screen screen;
+    screen.headless.journal.clear();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     model::XMeshData record;
     model::MeshBuffer mesh;
     model::readXMeshText(record, text, mesh, 0.5f);
     field::FieldData ground;
-    const bool loaded = field::loadFieldMesh(ground, screen.display.get(), "stage\\field.x", record, mesh);
+    const bool loaded = field::loadFieldMesh(ground, screen.headless.display.get(), "stage\\field.x", record, mesh);
     if (loaded != static_cast<bool>(ground.root)) __builtin_trap();
 
     const float midX = (ground.minX + ground.maxX) * 0.5f, midZ = (ground.minZ + ground.maxZ) * 0.5f;
@@ -100,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     field::unloadField(ground);
     for (int i = 0; i < render3d::TextureTable::kRecordCount; ++i) {
-        if (screen.display->textureTable().record(i).state != 0) __builtin_trap();
+        if (screen.headless.display->textureTable().record(i).state != 0) __builtin_trap();
     }
     return 0;
 }

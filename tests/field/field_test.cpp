@@ -31,7 +31,7 @@ public:
         std::string path = name;
         for (char& c : path) c = c == '\\' ? '/' : c;
         folder.write(path, test::fieldMesh(triangles, textures));
-        return loadField(field, display.get(), name);
+        return loadField(field, display, name);
     }
 
     std::int32_t check(D3DVECTOR& p) { return checkFieldPoint(field, p, kMargin); }
@@ -279,7 +279,7 @@ TEST_F(FieldTest, MaterialsMakeOneMeshEachAndTrianglesWithoutOneAreUntextured) {
 
 TEST_F(FieldTest, MissingFileLeavesTheFieldEmpty) {
     ASSERT_TRUE(load(test::unitSquare()));
-    EXPECT_FALSE(loadField(field, display.get(), "missing.x"));
+    EXPECT_FALSE(loadField(field, display, "missing.x"));
     EXPECT_EQ(field.textureCount, -1);
     EXPECT_FALSE(field.root);
 }
