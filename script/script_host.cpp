@@ -150,7 +150,7 @@ void ScriptHost::gameEnd() {
     // The shell destroys the display after this; what the objects still hold (the board model)
     // must not be given back into its texture table then.
     objects_.detachDisplay();
-    // Likewise the field's textures: its records stay until the host goes, without the display.
+    // Likewise the field, which stays loaded until the host goes: its textures are not given back.
     display3D_ = nullptr;
     field_.device = nullptr;
 }
