@@ -20,6 +20,7 @@ public:
     void setCameraIti(float x, float y, float z) override { cameraPosition = {x, y, z}; }
     void setCameraSiten(float x, float y, float z) override { cameraTarget = {x, y, z}; }
     platform::D3DVECTOR cameraIti() const override { return cameraPosition; }
+    platform::D3DVECTOR cameraSiten() const override { return cameraTarget; }
     Mouse mouse() const override { return {mouseX, mouseY, leftButton != 0, rightButton != 0}; }
     bool keyDown(int32_t virtualKey) override { return gameKeys_.keyDown(virtualKey); }
     void setTitle(std::string_view title) override { window->setTitle(title); }

@@ -31,6 +31,7 @@ public:
     virtual void setCameraIti(float x, float y, float z) = 0;
     virtual void setCameraSiten(float x, float y, float z) = 0;
     virtual platform::D3DVECTOR cameraIti() const = 0;
+    virtual platform::D3DVECTOR cameraSiten() const = 0;
 
     struct Mouse {
         int32_t x = 0, y = 0;

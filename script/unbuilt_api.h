@@ -1,12 +1,10 @@
 #pragma once
 // The script functions and methods whose engine side is not built yet: the board model and boards,
-// screen conversions and picking, and the field with its check of polygon objects. Each answers as
-// the engine does with nothing loaded (false, -1, 0, 0.0, no effect); the scripts' argument checks
-// already hold, since the API registers these with their final types. The subsystems replace these bodies as
-// they arrive, until the file is empty.
+// screen conversions and picking. Each answers as the engine does with nothing loaded (false, -1, 0,
+// 0.0, no effect); the scripts' argument checks already hold, since the API registers these with
+// their final types. The subsystems replace these bodies as they arrive, until the file is empty.
 
 #include <cstdint>
-#include <string_view>
 
 #include "script/class_records.h"
 
@@ -14,11 +12,6 @@ namespace script::unbuilt {
 
 // The engine's own step at game start.
 inline void loadBoardModel() {}
-
-// PorigonManager.
-inline int32_t checkField(PorigonRecord&) {
-    return -2;
-}  // no field under the point
 
 // BoardManager.
 inline void draw(BoardRecord&) {}
@@ -61,12 +54,5 @@ inline float getFindResultZ() {
 inline float getFindResultDis() {
     return 0.0f;
 }
-
-// The field.
-inline bool loadField(std::string_view) {
-    return false;
-}
-inline void unloadField() {}
-inline void drawField() {}
 
 }  // namespace script::unbuilt

@@ -32,6 +32,7 @@ public:
     void setCameraIti(float, float, float) override {}
     void setCameraSiten(float, float, float) override {}
     platform::D3DVECTOR cameraIti() const override { return {}; }
+    platform::D3DVECTOR cameraSiten() const override { return {}; }
     Mouse mouse() const override { return {}; }
     bool keyDown(int32_t) override { return false; }
     void setTitle(std::string_view) override {}
