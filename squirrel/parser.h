@@ -14,7 +14,7 @@ public:
     NodePtr parseChunk();
 
 private:
-    [[noreturn]] void error(const std::string& message) const { throw CompileError{message, lex_.line, lex_.column}; }
+    [[noreturn]] void error(const std::string& message) const { lex_.fail(message); }
     void expect(int32_t tok);
     std::string expectIdentifier();
     bool endOfStatement() const;
