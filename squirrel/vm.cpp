@@ -68,7 +68,6 @@ Vm::Vm(int32_t initialStackSize) {
     registry = Value(static_cast<Object*>(newTable()));
     for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k) metaNames[k] = makeString(kMetaNames[k]);
     constructorName = makeString("constructor");
-    parentName = makeString("parent");
     Thread* t = newThread(this, std::max(initialStackSize, kThreadStackSize));
     mainThread = Value(static_cast<Object*>(t));
     current = t;

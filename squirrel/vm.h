@@ -63,7 +63,7 @@ struct Vm {
     Thread* current = nullptr;
     std::function<void(std::string_view)> printFn;
     std::string lastError;
-    Value constructorName, parentName;
+    Value constructorName;
     Value lastErrorValue;
     bool errorReported = false;        // the handler already saw the error now travelling
     const char* cStackBase = nullptr;  // the C++ stack where the embedder called in (for nesting limits)
@@ -135,6 +135,8 @@ inline bool truthy(const Value& v) {
 // --- operations ---
 bool getValue(Thread& thread, const Value& obj, const Value& key, Value& out, bool useDelegates = true);
 void getOrRaise(Thread& thread, const Value& obj, const Value& key, Value& out);
+// What `obj.parent` reads: a table's delegate or a class's base (null when none); other types have none.
+Value parentOf(const Value& obj);
 void setValue(Thread& thread, const Value& obj, const Value& key, const Value& val);
 void newSlot(Thread& thread, const Value& obj, const Value& key, const Value& val, bool isStatic);
 Value deleteSlot(Thread& thread, const Value& obj, const Value& key);

@@ -248,22 +248,9 @@ void run(Thread& th, size_t stopDepth) {
     // indirect jump instead of all returning to one shared dispatch (see CMakeLists.txt); the switch
     // only gives the handlers their structure (`break` ends one).
     static const void* const handlers[] = {
-        &&handle_OP_LOADK,    &&handle_OP_LOADINT,    &&handle_OP_LOADNULL, &&handle_OP_LOADBOOL, &&handle_OP_MOVE,
-        &&handle_OP_GETOUTER, &&handle_OP_GETENV,     &&handle_OP_SETENV,   &&handle_OP_GETROOT,  &&handle_OP_ROOT,
-        &&handle_OP_NEWTABLE, &&handle_OP_NEWARRAY,   &&handle_OP_APPEND,   &&handle_OP_GET,      &&handle_OP_GETK,
-        &&handle_OP_SET,      &&handle_OP_SETK,       &&handle_OP_NEWSLOT,  &&handle_OP_DELETE,   &&handle_OP_ADD,
-        &&handle_OP_SUB,      &&handle_OP_MUL,        &&handle_OP_DIV,      &&handle_OP_MOD,      &&handle_OP_ADDK,
-        &&handle_OP_SUBK,     &&handle_OP_MULK,       &&handle_OP_DIVK,     &&handle_OP_MODK,     &&handle_OP_ADDI,
-        &&handle_OP_BITAND,   &&handle_OP_BITOR,      &&handle_OP_BITXOR,   &&handle_OP_SHL,      &&handle_OP_SHR,
-        &&handle_OP_USHR,     &&handle_OP_BITANDK,    &&handle_OP_BITORK,   &&handle_OP_BITXORK,  &&handle_OP_SHLK,
-        &&handle_OP_SHRK,     &&handle_OP_USHRK,      &&handle_OP_UNM,      &&handle_OP_NOT,      &&handle_OP_BITNOT,
-        &&handle_OP_EQ,       &&handle_OP_NE,         &&handle_OP_LT,       &&handle_OP_LE,       &&handle_OP_GT,
-        &&handle_OP_GE,       &&handle_OP_JCMP,       &&handle_OP_JCMPI,    &&handle_OP_JMP,      &&handle_OP_JMPF,
-        &&handle_OP_JMPT,     &&handle_OP_CALL,       &&handle_OP_TAILCALL, &&handle_OP_PREPCALL, &&handle_OP_PREPCALLK,
-        &&handle_OP_RETURN,   &&handle_OP_CLOSURE,    &&handle_OP_YIELD,    &&handle_OP_RESUME,   &&handle_OP_FOREACH,
-        &&handle_OP_TYPEOF,   &&handle_OP_INSTANCEOF, &&handle_OP_IN,       &&handle_OP_CLONE,    &&handle_OP_DELEGATE,
-        &&handle_OP_CLASS,    &&handle_OP_MEMBER,     &&handle_OP_THROW,    &&handle_OP_PUSHTRAP, &&handle_OP_POPTRAP,
-        &&handle_OP_VARGC,    &&handle_OP_VARGV,      &&handle_OP_LINE,
+#define SQ_HANDLER_ADDRESS(name, a, b, c, flow, wide) &&handle_OP_##name,
+        SQ_OPCODES(SQ_HANDLER_ADDRESS)
+#undef SQ_HANDLER_ADDRESS
     };
     static_assert(std::size(handlers) == OP_COUNT);
     // The running frame's pc lives in `pc` and reaches `f->pc` only when something else may read it:
@@ -374,6 +361,13 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_ROOT:
                     base[argA(i)] = vm.rootTable;
                     break;
+                case OP_GETPARENT:
+                handle_OP_GETPARENT : {
+                    SQ_SAVE_PC();
+                    Value parent = parentOf(base[argB(i)]);
+                    base[argA(i)] = std::move(parent);
+                    break;
+                }
                 case OP_NEWTABLE:
                 handle_OP_NEWTABLE:
                     base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
@@ -575,7 +569,23 @@ void run(Thread& th, size_t stopDepth) {
                         base[argA(i)].setFloat(b.f + static_cast<float>(imm));
                     } else {
                         SQ_SAVE_PC();
-                        Value r = imm >= 0 ? arith(th, '+', b, Value(imm)) : arith(th, '-', b, Value(-imm));
+                        Value r = arith(th, '+', b, Value(imm));
+                        base[argA(i)] = std::move(r);
+                    }
+                    break;
+                }
+                case OP_SUBI:
+                handle_OP_SUBI : {
+                    const Value& b = base[argB(i)];
+                    int32_t imm = static_cast<int8_t>(argC(i));
+                    if (b.type == Type::Integer) {
+                        base[argA(i)].setInt(
+                            static_cast<int32_t>(static_cast<uint32_t>(b.i) - static_cast<uint32_t>(imm)));
+                    } else if (b.type == Type::Float) {
+                        base[argA(i)].setFloat(b.f - static_cast<float>(imm));
+                    } else {
+                        SQ_SAVE_PC();
+                        Value r = arith(th, '-', b, Value(imm));
                         base[argA(i)] = std::move(r);
                     }
                     break;

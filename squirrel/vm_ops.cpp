@@ -241,10 +241,6 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
                 }
                 d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
             }
-            if (key.type == Type::String && key.o == vmOf(th).parentName.o) {
-                out = static_cast<TableObject*>(obj.o)->delegate;
-                return true;
-            }
             break;
         }
         case Type::Array:
@@ -262,10 +258,6 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
         case Type::Instance:
         case Type::Class:
             if (rawGet(obj, key, out)) return true;
-            if (obj.type == Type::Class && key.type == Type::String && key.o == vmOf(th).parentName.o) {
-                out = static_cast<ClassObject*>(obj.o)->base;
-                return true;
-            }
             break;
         case Type::UserData:
             for (TableObject* d = delegateOf(obj); d;) {
@@ -296,6 +288,12 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
         }
     }
     return false;
+}
+
+Value parentOf(const Value& obj) {
+    if (obj.type == Type::Table) return static_cast<TableObject*>(obj.o)->delegate;
+    if (obj.type == Type::Class) return static_cast<ClassObject*>(obj.o)->base;
+    raise(std::string("the ") + typeName(obj.type) + " type doesn't have a parent slot");
 }
 
 void getOrRaise(Thread& th, const Value& obj, const Value& key, Value& out) {
