@@ -751,7 +751,7 @@ private:
                 break;
             case NodeKind::Table: {
                 int32_t t = target < localTop() ? allocReg() : target;
-                emitABC(OP_NEWTABLE, t, static_cast<int32_t>(std::min<size_t>(n->kids.size() / 2, 255)), 0);
+                emitABx(OP_NEWTABLE, t, static_cast<uint32_t>(std::min<size_t>(n->kids.size() / 2, 0xFFFF)));
                 for (size_t i = 0; i + 1 < n->kids.size(); i += 2) {
                     int32_t s2 = fs_->freeReg;
                     int32_t k = exprAny(n->kid(i));

@@ -42,10 +42,9 @@ inline StringObject* asString(const Value& v) {
 
 // A chained scatter table keyed by values. Every key has a main position (its hash's low bits); a key
 // that finds its main position taken goes to a free node, found by a cursor that only moves down from
-// the end, and is linked into the chain that starts at its main position. A key sitting in another
-// chain's main position is moved out of the way, so every chain starts at its own main position and
-// holds only keys of that position. Iteration goes up the node array: the order scripts see depends on
-// the hashes and the insertion history only, as in the interpreter the games were written for.
+// the end, and is linked into the chain through its main position (see table.cpp for when a key in the
+// way moves instead). Iteration goes up the node array: the order scripts see depends on the hashes and
+// the insertion history only, as in the interpreter the games were written for.
 struct TableObject : Object {
     struct Node {
         Value key;  // null when the node holds no key
@@ -55,7 +54,7 @@ struct TableObject : Object {
     Node* nodes = nullptr;
     uint32_t capacity = 0;  // a power of two, or 0 before the first key
     uint32_t count = 0;     // live keys
-    uint32_t lastFree = 0;  // nodes at and above this index are not searched for free ones again
+    uint32_t firstFree = 0;  // the free cursor: the node a colliding key takes; it only moves down
     Value delegate;         // a table, or null
 
     TableObject() : Object(Type::Table) {}
@@ -76,23 +75,21 @@ struct TableObject : Object {
     Value* findOther(const Value& key);                    // find() for keys that are not strings
     void set(const Value& key, const Value& value);        // creates or replaces
     void insertNew(const Value& key, const Value& value);  // `key` must be absent and not null
-    // Removing never moves another key, so a loop may remove the key it is at and go on.
+    // Removing rebuilds the table when it has become three quarters empty (a loop removing keys may
+    // then see some twice or not at all, as in the original).
     bool remove(const Value& key);
     void clear();
     // Room for `expected` keys before the first growth (an empty table allocates on its first key).
     void reserve(uint32_t expected);
     // Iteration: the next live node index at or after `from`, or -1.
     int32_t next(uint32_t from) const;
-    // Makes this table, which must be empty, a node-for-node copy of `src` (not its delegate), so that
-    // the copy iterates in the same order: `clone` and a derived class's members.
+    // Makes this table, which must be empty, a copy of `src` (not its delegate): a table of its size
+    // with its keys inserted in its iteration order (`clone` and a derived class's members).
     void copyFrom(const TableObject& src);
 
 private:
     Node* mainPosition(const Value& key) const;
-    Node* takeFree();
-    template <typename K, typename V>
-    bool place(K&& key, V&& value);
-    void rehash();
+    void rebuild(bool force);
     void allocate(uint32_t size);
 };
 

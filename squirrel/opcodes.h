@@ -49,7 +49,7 @@ enum Flow : uint8_t {
     X(GETROOT, kReg, kConst, kUnused, kNext, true)    /* R[A] = root[K[Bx]] */                               \
     X(ROOT, kReg, kUnused, kUnused, kNext, false)     /* R[A] = the root table */                            \
     X(GETPARENT, kReg, kReg, kUnused, kNext, false)   /* R[A] = R[B].parent: delegate or base class */       \
-    X(NEWTABLE, kReg, kNumber, kUnused, kNext, false) /* R[A] = {} sized for B slots */                      \
+    X(NEWTABLE, kReg, kNumber, kUnused, kNext, true)  /* R[A] = {} sized for Bx slots */                     \
     X(NEWARRAY, kReg, kNumber, kUnused, kNext, false) /* R[A] = [] with room for B items */                  \
     X(APPEND, kReg, kReg, kUnused, kNext, false)      /* R[A].append(R[B]) */                                \
     X(GET, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B][R[C]] */                                \

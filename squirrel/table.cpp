@@ -1,10 +1,17 @@
 // The hash table behind tables, class member indexes and the const table: a chained scatter table
-// (see TableObject in objects.h). Its layout, and so the order foreach shows, follows from three rules:
-// a key goes to its main position when that node holds no key; otherwise to the highest free node
-// below the free cursor, linked after the main position, unless the main position's occupant belongs
-// to another chain, which then moves to the free node instead; and the node array is rebuilt (doubled
-// when three quarters are used) only when the cursor finds no free node.
+// (see TableObject in objects.h). Its layout, and so the order foreach shows, follows the rules of the
+// interpreter the games were written for:
+// - a key goes to its main position when that node holds no key; otherwise to the node at the free
+//   cursor, linked after the main position, unless the main position's occupant belongs to another
+//   chain and sits above the free node, in which case the occupant moves to the free node instead;
+// - after each insertion the cursor moves down to the next free node; when it finds none, the node array
+//   is rebuilt at once (twice the size when three quarters of the nodes held keys before the insertion,
+//   half when at most a quarter did, else the same size), the keys reinserted in node order;
+// - a removal rebuilds the array at half its size when at most a quarter of the nodes still hold keys;
+// - a copy (`clone`, a derived class's members) is a new table of the same size filled in the source's
+//   iteration order.
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -81,80 +88,71 @@ void TableObject::set(const Value& key, const Value& value) {
 
 void TableObject::insertNew(const Value& key, const Value& value) {
     if (capacity == 0) allocate(kMinSize);
-    if (place(key, value)) return;
-    // `key` or `value` may live in a node that the rebuild frees.
-    Value keyCopy = key;
-    Value valueCopy = value;
-    rehash();
-    place(std::move(keyCopy), std::move(valueCopy));
-}
-
-TableObject::Node* TableObject::takeFree() {
-    while (lastFree > 0) {
-        Node* n = &nodes[--lastFree];
-        // A keyless node with a successor is the head of a chain whose first key went: not free.
-        if (n->key.isNull() && !n->next) return n;
-    }
-    return nullptr;
-}
-
-// Puts an absent key into the table; false (and nothing changed) when it needs a free node and none is left.
-template <typename K, typename V>
-bool TableObject::place(K&& key, V&& value) {
     Node* main = mainPosition(key);
-    if (main->key.isNull()) {
-        // Taken as it is: a chain of this main position may still hang off the node.
-        main->key = std::forward<K>(key);
-        main->value = std::forward<V>(value);
-        ++count;
-        return true;
+    if (!main->key.isNull()) {
+        Node* free = &nodes[firstFree];
+        Node* occupantMain = mainPosition(main->key);
+        if (main > free && occupantMain != main) {
+            // The occupant was put here by another chain: it moves to the free node, keeping its place
+            // in that chain.
+            Node* before = occupantMain;
+            while (before->next != main) before = before->next;
+            before->next = free;
+            free->key = std::move(main->key);
+            free->value = std::move(main->value);
+            free->next = main->next;
+            main->next = nullptr;
+        } else {
+            free->next = main->next;
+            main->next = free;
+            main = free;
+        }
     }
-    Node* free = takeFree();
-    if (!free) return false;
-    Node* occupantMain = mainPosition(main->key);
-    if (occupantMain == main) {
-        free->key = std::forward<K>(key);
-        free->value = std::forward<V>(value);
-        free->next = main->next;
-        main->next = free;
-    } else {
-        // The occupant was put here by another chain: it moves to the free node, keeping its place in that chain.
-        Node* before = occupantMain;
-        while (before->next != main) before = before->next;
-        before->next = free;
-        free->key = std::move(main->key);
-        free->value = std::move(main->value);
-        free->next = main->next;
-        main->key = std::forward<K>(key);
-        main->value = std::forward<V>(value);
-        main->next = nullptr;
+    main->key = key;
+    for (;;) {
+        const Node& cursor = nodes[firstFree];
+        if (cursor.key.isNull() && !cursor.next) {
+            main->value = value;
+            ++count;
+            return;
+        }
+        if (firstFree == 0) break;
+        --firstFree;
     }
-    ++count;
-    return true;
+    // The last free node went: the array is rebuilt with the key in place, then the key gets its value.
+    // (`key` and `value` may live in nodes that the rebuild frees.)
+    Value keyCopy = key, valueCopy = value;
+    rebuild(true);
+    *find(keyCopy) = std::move(valueCopy);
 }
 
 void TableObject::allocate(uint32_t size) {
     nodes = new Node[size];
     capacity = size;
-    lastFree = size;
+    firstFree = size - 1;
     count = 0;
 }
 
 // Rebuilds the node array, reinserting the keys in node order: twice the size when three quarters of the
-// nodes hold keys, else the same size, or smaller when at most a quarter do (nodes freed by removals above
-// the free cursor are only found again this way).
-void TableObject::rehash() {
-    uint32_t size = capacity;
-    if ((count + 1) * 4 > capacity * 3) {
-        size *= 2;
-    } else {
-        while (size > kMinSize && (count + 1) * 4 <= size) size /= 2;
-    }
-    Node* old = nodes;
+// nodes hold counted keys (a key just placed is not counted yet), half when at most a quarter do, else
+// the same size, which only `force` asks for.
+void TableObject::rebuild(bool force) {
     const uint32_t oldCapacity = capacity;
-    allocate(size);
+    const uint32_t size = std::max(capacity, kMinSize);
+    const uint32_t used = count;
+    uint32_t newSize;
+    if (used >= size - size / 4)
+        newSize = size * 2;
+    else if (used <= size / 4 && size > kMinSize)
+        newSize = size / 2;
+    else if (force)
+        newSize = size;
+    else
+        return;
+    Node* old = nodes;
+    allocate(newSize);
     for (uint32_t j = 0; j < oldCapacity; ++j)
-        if (!old[j].key.isNull()) place(std::move(old[j].key), std::move(old[j].value));
+        if (!old[j].key.isNull()) insertNew(std::move(old[j].key), std::move(old[j].value));
     delete[] old;
 }
 
@@ -177,8 +175,8 @@ bool TableObject::remove(const Value& key) {
         // Released once the table is consistent: a destructor may look at it.
         Value oldKey = std::move(n->key);
         Value oldValue = std::move(n->value);
-        // With no key left every node is free again.
-        if (--count == 0) lastFree = capacity;
+        --count;
+        rebuild(false);
         return true;
     }
     return false;
@@ -187,8 +185,7 @@ bool TableObject::remove(const Value& key) {
 void TableObject::clear() {
     Node* old = nodes;
     uint32_t oldCapacity = capacity;
-    nodes = nullptr;
-    capacity = count = lastFree = 0;
+    allocate(oldCapacity > kMinSize ? oldCapacity / 2 : kMinSize);
     // Releasing values may run destructors that look at this table: detach first.
     for (uint32_t j = 0; j < oldCapacity; ++j) {
         old[j].key.setNull();
@@ -200,16 +197,10 @@ void TableObject::clear() {
 void TableObject::copyFrom(const TableObject& src) {
     delete[] nodes;
     nodes = nullptr;
-    capacity = count = lastFree = 0;
-    if (src.capacity == 0) return;
-    allocate(src.capacity);
-    for (uint32_t j = 0; j < src.capacity; ++j) {
-        nodes[j].key = src.nodes[j].key;
-        nodes[j].value = src.nodes[j].value;
-        nodes[j].next = src.nodes[j].next ? nodes + (src.nodes[j].next - src.nodes) : nullptr;
-    }
-    count = src.count;
-    lastFree = src.lastFree;
+    capacity = count = firstFree = 0;
+    reserve(src.capacity);
+    for (int32_t i = src.next(0); i >= 0; i = src.next(static_cast<uint32_t>(i) + 1))
+        insertNew(src.nodes[i].key, src.nodes[i].value);
 }
 
 int32_t TableObject::next(uint32_t from) const {

@@ -370,7 +370,7 @@ void run(Thread& th, size_t stopDepth) {
                 }
                 case OP_NEWTABLE:
                 handle_OP_NEWTABLE:
-                    base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
+                    base[argA(i)] = Value(static_cast<Object*>(newTable(argBx(i))));
                     break;
                 case OP_NEWARRAY:
                 handle_OP_NEWARRAY : {
