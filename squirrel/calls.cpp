@@ -47,11 +47,21 @@ void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t na
     f.top = base + nargs;
     f.trapBase = static_cast<uint32_t>(th.traps.size());
     th.top = f.top;
-    Value result = nc->fn(th, th.stack + base, nargs);
-    th.frames.pop_back();
-    clearRange(th, base, base + nargs);
-    th.top = th.frames.empty() ? 0 : th.frames.back().top;
-    if (th.top < fnIndex + 1) th.top = fnIndex + 1;
+    auto leave = [&] {
+        th.frames.pop_back();
+        clearRange(th, base, base + nargs);
+        th.top = th.frames.empty() ? 0 : th.frames.back().top;
+        if (th.top < fnIndex + 1) th.top = fnIndex + 1;
+    };
+    Value result;
+    try {
+        result = nc->fn(th, th.stack + base, nargs);
+    } catch (...) {
+        // An error leaves the native's frame first: the call stack its report shows ends at the caller.
+        leave();
+        throw;
+    }
+    leave();
     th.stack[fnIndex] = std::move(result);
 }
 
@@ -114,12 +124,17 @@ bool enterClosure(Thread& th, ClosureObject* cl, int32_t fnIndex, int32_t nargs,
     return true;
 }
 
+// _call(original_this, params...) with the called object as `this`. As in the original, an error inside
+// it is dropped and the call fails as the call of an object without _call.
 Value callMetaCall(Thread& th, const Value& mm, int32_t fnIndex, int32_t nargs) {
-    // _call(original_this, params...) with the called object as `this`.
     std::vector<Value> args(static_cast<size_t>(nargs) + 1);
     args[0] = th.stack[fnIndex];
     for (int32_t k = 0; k < nargs; ++k) args[static_cast<size_t>(k) + 1] = th.stack[fnIndex + 1 + k];
-    return callValue(th, mm, args.data(), nargs + 1);
+    try {
+        return callValue(th, mm, args.data(), nargs + 1, false);
+    } catch (const ScriptError&) {
+        raise(std::string("attempt to call '") + typeName(args[0].type) + "'");
+    }
 }
 
 }  // namespace

@@ -442,11 +442,11 @@ private:
         int32_t keyReg = allocReg();
         int32_t valReg = allocReg();
         emitABC(OP_LOADNULL, keyReg, 1, 0);
-        if (!n->params.empty())
-            declareLocal(n->params[0], keyReg);
-        else
-            declareHidden(keyReg);
+        // Named as the original names them, so that error reports list them alike: the key (@INDEX@ when
+        // the loop has no key variable), the value, and the iteration state (@ITERATOR@).
+        declareLocal(n->params.empty() ? "@INDEX@" : n->params[0], keyReg);
         declareLocal(n->text, valReg);
+        declareLocal("@ITERATOR@", state);
         // The step sits at the bottom, with the jump back into the body after it (see OP_FOREACH).
         size_t toStep = emitJump(OP_JMP, 0);
         size_t body = pc();
@@ -1044,7 +1044,7 @@ private:
         int32_t v = exprAny(rhs);
         fs_->line = n->line;
         emitABC(compoundOp(op), t, t, v);
-        emitABC(constantKey ? OP_SETK : OP_SET, obj, key, t);
+        emitABC(constantKey ? OP_SETKQ : OP_SETQ, obj, key, t);
         if (target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
 
@@ -1095,15 +1095,26 @@ private:
                 return;
             }
         }
+        int32_t t = allocReg();
+        if (e->kind == NodeKind::Ident) {  // a global name: read and stored as GETENV and SETENV do
+            uint32_t k = stringConstant(e->text);
+            checkConstIndex(k);
+            fs_->line = n->line;
+            emitABx(OP_GETENV, t, k);
+            if (post) emitABC(OP_MOVE, target, t, 0);
+            emitStep(t, t, amount);
+            emitABx(OP_SETENV, t, k);
+            if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
+            return;
+        }
         int32_t obj, key;
         bool constantKey = objectAndConstantKey(e, obj, key);
         if (!constantKey) objectAndKey(e, obj, key);
-        int32_t t = allocReg();
         fs_->line = n->line;
         emitABC(constantKey ? OP_GETK : OP_GET, t, obj, key);
         if (post) emitABC(OP_MOVE, target, t, 0);
         emitStep(t, t, amount);
-        emitABC(constantKey ? OP_SETK : OP_SET, obj, key, t);
+        emitABC(constantKey ? OP_SETKQ : OP_SETQ, obj, key, t);
         if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
 

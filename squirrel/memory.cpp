@@ -232,6 +232,7 @@ ArrayObject* newArray(uint32_t size) {
 ClassObject::ClassObject() : Object(Type::Class) {
     memberIndex = newTable();
     memberIndexRef = Value(memberIndex);
+    metamethods.resize(static_cast<size_t>(Metamethod::Count));
 }
 
 int32_t ClassObject::lookUpIndex(const Value& key) {
@@ -366,6 +367,9 @@ InstanceObject* newInstance(ClassObject* cls) {
     if (cls->recordType) [[unlikely]]
         attachNativeRecord(inst, *cls->recordType);
     cls->instantiated = true;
+    for (ClassObject* c = cls; c && !c->locked;
+         c = c->base.type == Type::Class ? static_cast<ClassObject*>(c->base.o) : nullptr)
+        c->locked = true;
     trackCollectable(inst);
     return inst;
 }

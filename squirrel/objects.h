@@ -52,10 +52,10 @@ struct TableObject : Object {
         Node* next = nullptr;  // the chain's next node
     };
     Node* nodes = nullptr;
-    uint32_t capacity = 0;  // a power of two, or 0 before the first key
-    uint32_t count = 0;     // live keys
+    uint32_t capacity = 0;   // a power of two, or 0 before the first key
+    uint32_t count = 0;      // live keys
     uint32_t firstFree = 0;  // the free cursor: the node a colliding key takes; it only moves down
-    Value delegate;         // a table, or null
+    Value delegate;          // a table, or null
 
     TableObject() : Object(Type::Table) {}
     ~TableObject() override;
@@ -171,12 +171,15 @@ struct ClassObject : Object {
     std::vector<ClassMember> members;
     std::vector<const Object*> memberNames;  // by member index: the name when it is a string, else nullptr
     uint32_t fieldCount = 0;
-    std::vector<Value> fieldDefaults;  // fixed at the first instantiation, after which the class is frozen
-    std::vector<Value> metamethods;    // by Metamethod, filled on first use once the class is frozen
+    std::vector<Value> fieldDefaults;  // fixed at the first instantiation
+    // By Metamethod: functions defined under a metamethod's name are kept here, not among the members,
+    // so foreach, `in` and lookups do not see them.
+    std::vector<Value> metamethods;
     Value attributes;
     Value constructor;
     bool instantiated = false;
-    const uint64_t serial = nextSerial();          // unique for the process's lifetime (see StringObject::missingFrom)
+    bool locked = false;                   // an instance of it or of a derived class was made: no member may change
+    const uint64_t serial = nextSerial();  // unique for the process's lifetime (see StringObject::missingFrom)
     const NativeRecordType* recordType = nullptr;  // the native record each instance carries, if any
     ClassObject();
     int32_t indexOf(const Value& key) {  // -1 when absent

@@ -56,41 +56,44 @@ enum Flow : uint8_t {
     X(GETK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B][K[C]] */                                \
     X(SET, kReg, kReg, kReg, kNext, false)            /* R[A][R[B]] = R[C] */                                \
     X(SETK, kReg, kConst, kReg, kNext, false)         /* R[A][K[B]] = R[C] */                                \
-    X(NEWSLOT, kReg, kReg, kReg, kNext, false)        /* R[A][R[B]] <- R[C] */                               \
-    X(DELETE, kReg, kReg, kReg, kNext, false)         /* R[A] = delete R[B][R[C]] */                         \
-    X(ADD, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] + R[C] */                               \
-    X(SUB, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] - R[C] */                               \
-    X(MUL, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] * R[C] */                               \
-    X(DIV, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] / R[C] */                               \
-    X(MOD, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] % R[C] */                               \
-    X(ADDK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] + K[C] */                               \
-    X(SUBK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] - K[C] */                               \
-    X(MULK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] * K[C] */                               \
-    X(DIVK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] / K[C] */                               \
-    X(MODK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] % K[C] */                               \
-    X(ADDI, kReg, kReg, kInt, kNext, false)           /* R[A] = R[B] + (signed 8-bit C) */                   \
-    X(SUBI, kReg, kReg, kInt, kNext, false)           /* R[A] = R[B] - (signed 8-bit C) */                   \
-    X(BITAND, kReg, kReg, kReg, kNext, false)         /* R[A] = R[B] & R[C] */                               \
-    X(BITOR, kReg, kReg, kReg, kNext, false)          /* R[A] = R[B] | R[C] */                               \
-    X(BITXOR, kReg, kReg, kReg, kNext, false)         /* R[A] = R[B] ^ R[C] */                               \
-    X(SHL, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] << R[C] */                              \
-    X(SHR, kReg, kReg, kReg, kNext, false)            /* R[A] = R[B] >> R[C] */                              \
-    X(USHR, kReg, kReg, kReg, kNext, false)           /* R[A] = R[B] >>> R[C] */                             \
-    X(BITANDK, kReg, kReg, kConst, kNext, false)      /* R[A] = R[B] & K[C] */                               \
-    X(BITORK, kReg, kReg, kConst, kNext, false)       /* R[A] = R[B] | K[C] */                               \
-    X(BITXORK, kReg, kReg, kConst, kNext, false)      /* R[A] = R[B] ^ K[C] */                               \
-    X(SHLK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] << K[C] */                              \
-    X(SHRK, kReg, kReg, kConst, kNext, false)         /* R[A] = R[B] >> K[C] */                              \
-    X(USHRK, kReg, kReg, kConst, kNext, false)        /* R[A] = R[B] >>> K[C] */                             \
-    X(UNM, kReg, kReg, kUnused, kNext, false)         /* R[A] = -R[B] */                                     \
-    X(NOT, kReg, kReg, kUnused, kNext, false)         /* R[A] = !R[B] */                                     \
-    X(BITNOT, kReg, kReg, kUnused, kNext, false)      /* R[A] = ~R[B] */                                     \
-    X(EQ, kReg, kReg, kReg, kNext, false)             /* R[A] = R[B] == R[C] */                              \
-    X(NE, kReg, kReg, kReg, kNext, false)             /* R[A] = R[B] != R[C] */                              \
-    X(LT, kReg, kReg, kReg, kNext, false)             /* R[A] = R[B] < R[C] */                               \
-    X(LE, kReg, kReg, kReg, kNext, false)             /* R[A] = R[B] <= R[C] */                              \
-    X(GT, kReg, kReg, kReg, kNext, false)             /* R[A] = R[B] > R[C] */                               \
-    X(GE, kReg, kReg, kReg, kNext, false)             /* R[A] = R[B] >= R[C] */                              \
+    /* as SET and SETK, but a failure is ignored (the store of an increment or a compound assignment) */     \
+    X(SETQ, kReg, kReg, kReg, kNext, false)                                                                  \
+    X(SETKQ, kReg, kConst, kReg, kNext, false)                                                               \
+    X(NEWSLOT, kReg, kReg, kReg, kNext, false)   /* R[A][R[B]] <- R[C] */                                    \
+    X(DELETE, kReg, kReg, kReg, kNext, false)    /* R[A] = delete R[B][R[C]] */                              \
+    X(ADD, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] + R[C] */                                    \
+    X(SUB, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] - R[C] */                                    \
+    X(MUL, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] * R[C] */                                    \
+    X(DIV, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] / R[C] */                                    \
+    X(MOD, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] % R[C] */                                    \
+    X(ADDK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] + K[C] */                                    \
+    X(SUBK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] - K[C] */                                    \
+    X(MULK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] * K[C] */                                    \
+    X(DIVK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] / K[C] */                                    \
+    X(MODK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] % K[C] */                                    \
+    X(ADDI, kReg, kReg, kInt, kNext, false)      /* R[A] = R[B] + (signed 8-bit C) */                        \
+    X(SUBI, kReg, kReg, kInt, kNext, false)      /* R[A] = R[B] - (signed 8-bit C) */                        \
+    X(BITAND, kReg, kReg, kReg, kNext, false)    /* R[A] = R[B] & R[C] */                                    \
+    X(BITOR, kReg, kReg, kReg, kNext, false)     /* R[A] = R[B] | R[C] */                                    \
+    X(BITXOR, kReg, kReg, kReg, kNext, false)    /* R[A] = R[B] ^ R[C] */                                    \
+    X(SHL, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] << R[C] */                                   \
+    X(SHR, kReg, kReg, kReg, kNext, false)       /* R[A] = R[B] >> R[C] */                                   \
+    X(USHR, kReg, kReg, kReg, kNext, false)      /* R[A] = R[B] >>> R[C] */                                  \
+    X(BITANDK, kReg, kReg, kConst, kNext, false) /* R[A] = R[B] & K[C] */                                    \
+    X(BITORK, kReg, kReg, kConst, kNext, false)  /* R[A] = R[B] | K[C] */                                    \
+    X(BITXORK, kReg, kReg, kConst, kNext, false) /* R[A] = R[B] ^ K[C] */                                    \
+    X(SHLK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] << K[C] */                                   \
+    X(SHRK, kReg, kReg, kConst, kNext, false)    /* R[A] = R[B] >> K[C] */                                   \
+    X(USHRK, kReg, kReg, kConst, kNext, false)   /* R[A] = R[B] >>> K[C] */                                  \
+    X(UNM, kReg, kReg, kUnused, kNext, false)    /* R[A] = -R[B] */                                          \
+    X(NOT, kReg, kReg, kUnused, kNext, false)    /* R[A] = !R[B] */                                          \
+    X(BITNOT, kReg, kReg, kUnused, kNext, false) /* R[A] = ~R[B] */                                          \
+    X(EQ, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] == R[C] */                                   \
+    X(NE, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] != R[C] */                                   \
+    X(LT, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] < R[C] */                                    \
+    X(LE, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] <= R[C] */                                   \
+    X(GT, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] > R[C] */                                    \
+    X(GE, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] >= R[C] */                                   \
     /* if (R[A] <op C&7> R[B]) != (C & kCmpInvert) skip the next word (a JMP) */                             \
     X(JCMP, kReg, kReg, kNumber, kSkipNext, false)                                                           \
     /* if (R[A] <op C&7> signed 8-bit B) != (C & kCmpInvert) skip the next word (a JMP) */                   \

@@ -26,7 +26,7 @@ std::string localText(const Value& v) {
         case Type::Bool:
             return v.b ? "true" : "false";
         case Type::String:
-            return "\"" + std::string(asString(v)->view()) + "\"";
+            return "\"" + std::string(asString(v)->chars()) + "\"";  // as C text: up to a zero byte
         case Type::Table:
             return "TABLE";
         case Type::Array:
@@ -144,7 +144,7 @@ Value standardErrorHandler(Thread& th, Value* args, int32_t nargs) {
 }
 
 void printErrorReport(Thread& th, const Value& error) {
-    std::string text = error.type == Type::String ? std::string(asString(error)->view()) : "unknown";
+    std::string text = error.type == Type::String ? std::string(asString(error)->chars()) : "unknown";
     th.vm->print("\nAN ERROR HAS OCCURED [" + text + "]\n");
     printCallStack(th);
 }

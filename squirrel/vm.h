@@ -112,9 +112,12 @@ void unregisterVm(Vm* vm);
 [[noreturn]] void raiseArithError(char op, const Value& a, const Value& b);
 
 // --- conversions and text ---
-std::string formatFloat(float f);                     // like %g
-std::string formatFloatLong(float f);                 // like %.14g
-std::string scalarText(const Value& v);               // integers, floats, bools, strings as text; others by type name
+std::string formatFloat(float f);        // like %g
+std::string formatFloatLong(float f);    // like %.14g
+std::string scalarText(const Value& v);  // integers, floats, bools, strings as text; others by type name
+// A value as error messages show it: numbers (floats with 14 digits), a string's text up to a zero byte,
+// anything else (bools too) by its type name.
+std::string valueInMessage(const Value& v);
 Value toStringValue(Thread& thread, const Value& v);  // `tostring()` and concatenation, calls _tostring
 std::string pointerText(const Value& v);              // "(table : 0x...)"
 inline bool truthy(const Value& v) {

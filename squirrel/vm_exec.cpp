@@ -27,6 +27,18 @@ namespace {
     return forWrite ? nullptr : &m.value;
 }
 
+// The slot an assignment stores into without further ado: an existing table slot, an instance's field or
+// an array item in range; nullptr for everything else.
+[[gnu::always_inline]] inline Value* fastSlot(const Value& obj, const Value& key) {
+    if (obj.type == Type::Table) return static_cast<TableObject*>(obj.o)->find(key);
+    if (obj.type == Type::Instance) return instanceSlot(obj, key, true);
+    if (obj.type == Type::Array && key.type == Type::Integer) {
+        auto* a = static_cast<ArrayObject*>(obj.o);
+        if (static_cast<uint32_t>(key.i) < a->items.size()) return &a->items[static_cast<size_t>(key.i)];
+    }
+    return nullptr;
+}
+
 // Comparison `kind` (a CompareKind) between two integers, or two floats (where NaN, as in compare(),
 // is neither less, greater nor equal).
 template <typename Number>
@@ -129,13 +141,18 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
         }
         case Type::Instance:
         case Type::UserData: {
-            Value mm;
+            // As in the original, an error inside _nexti is dropped: the loop fails as without _nexti.
+            Value mm, next;
             if (findMetamethod(th, container, Metamethod::Nexti, mm)) {
                 Value args[2] = {container, state};
-                Value next = callValue(th, mm, args, 2);
+                try {
+                    next = callValue(th, mm, args, 2, false);
+                } catch (const ScriptError&) {
+                    raise("_nexti failed");
+                }
                 if (next.isNull()) return false;
                 Value v;
-                getOrRaise(th, container, next, v);
+                if (!getValue(th, container, next, v)) raise("_nexti returned an invalid idx");
                 state = next;
                 key = next;
                 val = std::move(v);
@@ -161,11 +178,12 @@ void finishResume(Thread& th, Value&& result, bool yielded) {
     if (opOf(i) == OP_RESUME) {
         base[argA(i)] = std::move(result);
     } else if (yielded) {
+        // The state counts the items so far from 0, as the original's iterator does.
         Value& state = base[argA(i) + 1];
-        int32_t idx = state.isNull() ? 0 : state.i;
+        int32_t idx = state.isNull() ? 0 : state.i + 1;
         base[argB(i)].setInt(idx);
         base[argC(i)] = std::move(result);
-        state.setInt(idx + 1);
+        state.setInt(idx);
         caller.pc = loopBack(*th.vm, caller.pc);
     } else {
         ++caller.pc;
@@ -182,7 +200,7 @@ bool enterArithMetamethod(Thread& th, const Value& a, const Value& b, Metamethod
 }
 
 // The error of the caller's instruction whose inline metamethod failed (see kFrameGuarded): a missing
-// member for a read, an arithmetic error otherwise.
+// member for a read or a store, an arithmetic error otherwise.
 Value failedOperationError(Thread& th, const Frame& caller) {
     uint32_t i = caller.pc[-1];
     const Value* base = th.stack + caller.base;
@@ -193,6 +211,10 @@ Value failedOperationError(Thread& th, const Frame& caller) {
                 raiseIndexMissing(th, base[argC(i)]);
             case OP_GETK:
                 raiseIndexMissing(th, K[argC(i)]);
+            case OP_SET:
+                raiseIndexMissing(th, base[argB(i)]);
+            case OP_SETK:
+                raiseIndexMissing(th, K[argB(i)]);
             default: {
                 bool isK = opOf(i) >= OP_ADDK;
                 char op = "+-*/%"[(opOf(i) - (isK ? OP_ADDK : OP_ADD))];
@@ -215,15 +237,16 @@ ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attribut
         cls->memberNames = b->memberNames;
         cls->fieldCount = b->fieldCount;
         cls->memberIndex->copyFrom(*b->memberIndex);
+        cls->metamethods = b->metamethods;
         cls->constructor = b->constructor;
         cls->recordType = b->recordType;
     }
     if (attributes) cls->attributes = *attributes;
     if (baseClass) {
-        Value mm;
-        if (rawGet(*baseClass, th.vm->metaNames[static_cast<int>(Metamethod::Inherited)], mm)) {
+        const Value& mm = cls->metamethods[static_cast<size_t>(Metamethod::Inherited)];
+        if (!mm.isNull()) {
             Value args[2] = {keep, attributes ? *attributes : Value()};
-            callValue(th, mm, args, 2);
+            callValue(th, mm, args, 2, false);
         }
     }
     cls->refCount--;  // handed to the caller without the local reference
@@ -438,32 +461,44 @@ void run(Thread& th, size_t stopDepth) {
                 setWithKey : {
                     const Value& obj = base[argA(i)];
                     const Value& key = *keyOperand;
-                    if (obj.type == Type::Table) {
-                        if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
-                            *v = base[argC(i)];
-                            break;
-                        }
-                    } else if (obj.type == Type::Instance) {
-                        if (Value* v = instanceSlot(obj, key, true)) {
-                            *v = base[argC(i)];
-                            break;
-                        }
-                        SQ_SAVE_PC();
+                    if (Value* v = fastSlot(obj, key)) {
+                        *v = base[argC(i)];
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    if (obj.type == Type::Instance) {
                         // A member that is not a field cannot be assigned; only a missing one goes to _set.
                         const Value* setter = static_cast<InstanceObject*>(obj.o)->cls()->indexOf(key) >= 0
                                                   ? nullptr
                                                   : instanceMetamethod(th, obj, Metamethod::Set);
-                        if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, 0)) goto reentry;
-                    } else if (obj.type == Type::Array && key.type == Type::Integer) {
-                        auto* a = static_cast<ArrayObject*>(obj.o);
-                        if (static_cast<uint32_t>(key.i) < a->items.size()) {
-                            a->items[static_cast<size_t>(key.i)] = base[argC(i)];
-                            break;
-                        }
+                        if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, kFrameGuarded))
+                            goto reentry;
+                    }
+                    Value o = obj, k = key;
+                    setValue(th, o, k, base[argC(i)]);
+                    break;
+                }
+                case OP_SETQ:
+                handle_OP_SETQ:
+                    keyOperand = &base[argB(i)];
+                    goto setQuietlyWithKey;
+                case OP_SETKQ:
+                handle_OP_SETKQ:
+                    keyOperand = &K[argB(i)];
+                setQuietlyWithKey : {
+                    const Value& obj = base[argA(i)];
+                    const Value& key = *keyOperand;
+                    if (Value* v = fastSlot(obj, key)) {
+                        *v = base[argC(i)];
+                        break;
                     }
                     SQ_SAVE_PC();
                     Value o = obj, k = key;
-                    setValue(th, o, k, base[argC(i)]);
+                    try {
+                        setValue(th, o, k, base[argC(i)]);
+                    } catch (const ScriptError&) {
+                        // The original ignores a failed store after an increment's or compound assignment's read.
+                    }
                     break;
                 }
                 case OP_NEWSLOT:
@@ -1043,10 +1078,11 @@ void run(Thread& th, size_t stopDepth) {
                     // As for OP_APPEND: only a loaded bytecode file can name something else here.
                     if (cls.type != Type::Class) raise("member of a non-class");
                     uint32_t k = argB(i);
-                    Value mm;
-                    if (rawGet(cls, vm.metaNames[static_cast<int>(Metamethod::NewMember)], mm)) {
+                    Value mm =
+                        static_cast<ClassObject*>(cls.o)->metamethods[static_cast<size_t>(Metamethod::NewMember)];
+                    if (!mm.isNull()) {
                         Value args[5] = {cls, base[k], base[k + 1], base[k + 2], Value::boolean(argC(i) != 0)};
-                        callValue(th, mm, args, 5);
+                        callValue(th, mm, args, 5, false);
                         break;
                     }
                     defineClassMember(th, static_cast<ClassObject*>(cls.o), base[k], base[k + 1], argC(i) != 0,

@@ -212,19 +212,16 @@ TEST_P(TableOrderTest, IteratesAsTheReferenceInterpreter) {
     EXPECT_EQ(order, c.iterated);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, TableOrderTest,
-                         ::testing::Values(ObservedOrder{"literal_x_y_z", 3, {"x", "y", "z"}, {"y", "x", "z"}},
-                                           ObservedOrder{
-                                               "literal_flippy_second", 2, {"flippy", "second"}, {"second", "flippy"}},
-                                           // the last free node taken: the table grows at once
-                                           ObservedOrder{"growth_at_last_free_node",
-                                                         0,
-                                                         {"bb", "ab", "z", "id"},
-                                                         {"ab", "bb", "z", "id"}},
-                                           ObservedOrder{"class_members",
-                                                         0,
-                                                         {"constructor", "PrintTesty", "testy"},
-                                                         {"constructor", "testy", "PrintTesty"}}),
-                         testing_support::NameField());
+INSTANTIATE_TEST_SUITE_P(
+    Samples, TableOrderTest,
+    ::testing::Values(ObservedOrder{"literal_x_y_z", 3, {"x", "y", "z"}, {"y", "x", "z"}},
+                      ObservedOrder{"literal_flippy_second", 2, {"flippy", "second"}, {"second", "flippy"}},
+                      // the last free node taken: the table grows at once
+                      ObservedOrder{"growth_at_last_free_node", 0, {"bb", "ab", "z", "id"}, {"ab", "bb", "z", "id"}},
+                      ObservedOrder{"class_members",
+                                    0,
+                                    {"constructor", "PrintTesty", "testy"},
+                                    {"constructor", "testy", "PrintTesty"}}),
+    testing_support::NameField());
 
 }  // namespace
