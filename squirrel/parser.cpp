@@ -804,6 +804,15 @@ Parser::Operand Parser::unaryOp(NodeKind kind, int32_t op) {
     Operand operand = prefixed();
     NodePtr n = node(kind);
     n->op = op;
+    NodePtr& value = operand.node;
+    if (op == '-' && (value->kind == NodeKind::Integer || value->kind == NodeKind::Float)) {
+        // A negative number is read as one constant: negating it when the code runs gives the same value.
+        if (value->kind == NodeKind::Integer)
+            value->intValue = static_cast<int32_t>(0u - static_cast<uint32_t>(value->intValue));
+        else
+            value->floatValue = -value->floatValue;
+        return {std::move(value)};
+    }
     if (!operand.pending) return {withKids(std::move(n), std::move(operand.node))};
     // The operator takes the key of an unfetched slot; the slot's object stays for what follows.
     NodePtr object, key;
