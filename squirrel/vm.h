@@ -157,6 +157,9 @@ bool findMetamethod(Thread& thread, const Value& obj, Metamethod mm, Value& out)
 // The metamethod `mm` of an instance's class, or nullptr when the class has none.
 const Value* instanceMetamethod(Thread& thread, const Value& inst, Metamethod mm);
 void setDelegate(Thread& thread, const Value& obj, const Value& delegate);
+// A new class (refcount 0: the caller takes the first reference) with the members, metamethods and
+// record type of `baseClass` when given, and `attributes`; a base's _inherited runs.
+ClassObject* makeClass(Thread& thread, const Value* baseClass, const Value* attributes);
 void defineClassMember(Thread& thread, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
                        const Value& attributes);
 // The standard runtime error handler: prints the error report (message, call stack, locals)

@@ -447,6 +447,34 @@ void defineClassMember(Thread& th, ClassObject* cls, const Value& key, const Val
     addClassMember(th, cls, key, val, isStatic, attributes);
 }
 
+ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attributes) {
+    ClassObject* cls = newClass();
+    Value keep(static_cast<Object*>(cls));
+    if (baseClass) {
+        if (baseClass->type != Type::Class) raise(std::string("trying to inherit from a ") + typeName(baseClass->type));
+        auto* b = static_cast<ClassObject*>(baseClass->o);
+        cls->base = *baseClass;
+        cls->members = b->members;
+        cls->memberNames = b->memberNames;
+        cls->fieldCount = b->fieldCount;
+        cls->memberIndex->copyFrom(*b->memberIndex);
+        cls->metamethods = b->metamethods;
+        cls->constructor = b->constructor;
+        cls->recordType = b->recordType;
+    }
+    if (attributes) cls->attributes = *attributes;
+    if (baseClass) {
+        const Value& mm = cls->metamethods[static_cast<size_t>(Metamethod::Inherited)];
+        if (!mm.isNull()) {
+            Value args[2] = {keep, attributes ? *attributes : Value()};
+            callValue(th, mm, args, 2, false);
+        }
+    }
+    cls->refCount--;  // handed to the caller without the local reference
+    keep.type = Type::Null;
+    return cls;
+}
+
 void newSlot(Thread& th, const Value& obj, const Value& key, const Value& val, bool isStatic) {
     switch (obj.type) {
         case Type::Table: {
