@@ -25,6 +25,10 @@ void unwindTo(Thread& th, size_t depth) {
         }
         // An inline frame's function sits above its caller's registers: nothing else clears it.
         if (f.flags & kFrameInline) th.stack[f.base - 1].setNull();
+        if (f.flags & kFrameSort) {  // the sort waiting for it ends too
+            th.sorts.pop_back();
+            --th.nativeDepth;
+        }
         popFrame(th);
     }
 }
@@ -212,6 +216,36 @@ Value callValue(Thread& th, const Value& fn, const Value* args, int32_t nargs, b
     Value result = std::move(th.stack[fnIndex]);
     clearRange(th, fnIndex, fnIndex + 1 + nargs);
     th.top = savedTop;
+    return result;
+}
+
+Value callWithTwo(Thread& th, const Value& fn, const Value& self, const Value& a, const Value& b) {
+    const int32_t fnIndex = th.top;
+    const size_t depth = th.frames.size();
+    if (fn.type != Type::Closure || th.vm->debugHookArmed ||
+        !pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex, 3)) {
+        const Value args[3] = {self, a, b};
+        return callValue(th, fn, args, 3, false);
+    }
+    // The slots above the running frame hold no references.
+    copyToUnreferenced(th.stack[fnIndex], fn);
+    copyToUnreferenced(th.stack[fnIndex + 1], self);
+    copyToUnreferenced(th.stack[fnIndex + 2], a);
+    copyToUnreferenced(th.stack[fnIndex + 3], b);
+    ++th.nativeDepth;
+    try {
+        checkNativeNesting(th);
+        execute(th, static_cast<uint32_t>(depth), false);
+    } catch (...) {
+        --th.nativeDepth;
+        unwindTo(th, depth);
+        th.stack[fnIndex].setNull();
+        th.top = fnIndex;
+        throw;
+    }
+    --th.nativeDepth;
+    Value result = std::move(th.stack[fnIndex]);
+    th.top = fnIndex;
     return result;
 }
 

@@ -1,10 +1,13 @@
 // The default delegates: the built-in methods every value type answers to (len(), slice(),
 // append(), call(), getstatus(), ref(), ...).
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "squirrel/calls.h"
+#include "squirrel/heap_sort.h"
 #include "squirrel/native_registration.h"
 #include "squirrel/vm.h"
 
@@ -219,33 +222,39 @@ Value arrayClear(Thread&, Value* args, int32_t) {
     return Value();
 }
 
-// Merge sort: stable, and sound whatever the comparison function answers.
+}  // namespace
+
+// The sort the interpreter does not run itself (see OP_CALL): without a compare function, or with one
+// that is not a plain script function.
 Value arraySort(Thread& th, Value* args, int32_t nargs) {
     Value arrayValue = args[0];
-    Value cmp = nargs > 1 ? args[1] : Value();
-    std::vector<Value> items = arrayOf(arrayValue)->items;
-    auto less = [&](const Value& a, const Value& b) {
-        if (cmp.isNull()) return compare(th, a, b) < 0;
-        Value callArgs[3] = {vmOf(th).rootTable, a, b};
-        Value r = callValue(th, cmp, callArgs, 3, false);
-        if (r.type != Type::Integer && r.type != Type::Float)
-            raise("numeric value expected as return value of the compare function");
-        return r.toFloat() < 0;
-    };
-    std::vector<Value> scratch(items.size());
-    for (size_t width = 1; width < items.size(); width *= 2) {
-        for (size_t lo = 0; lo < items.size(); lo += 2 * width) {
-            size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
-            size_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi) scratch[out++] = less(items[b], items[a]) ? items[b++] : items[a++];
-            while (a < mid) scratch[out++] = items[a++];
-            while (b < hi) scratch[out++] = items[b++];
+    ArrayObject* array = arrayOf(arrayValue);
+    if (array->items.size() <= 1) return Value();
+    if (nargs > 1) {
+        Value cmp = args[1];
+        Value root = vmOf(th).rootTable;
+        for (HeapSorter sorter(array); !sorter.done();) {
+            Value r = callWithTwo(th, cmp, root, sorter.first(), sorter.second());
+            sorter.resume(compareAnswer(r));
         }
-        items.swap(scratch);
+        return Value();
     }
-    arrayOf(arrayValue)->items = std::move(items);
+    // Integers alone: equal ones cannot be told apart, so any sort gives the heap sort's result.
+    std::vector<Value>& items = array->items;
+    if (std::all_of(items.begin(), items.end(), [](const Value& v) { return v.type == Type::Integer; })) {
+        std::sort(items.begin(), items.end(), [](const Value& a, const Value& b) { return a.i < b.i; });
+        return Value();
+    }
+    for (HeapSorter sorter(array); !sorter.done();) sorter.resume(compare(th, sorter.first(), sorter.second()));
     return Value();
 }
+
+int32_t compareAnswer(const Value& r) {
+    if (!r.isNumber()) raise("numeric value expected as return value of the compare function");
+    return r.toInt();
+}
+
+namespace {
 
 // --- functions ---
 Value fnCall(Thread& th, Value* args, int32_t nargs, bool raiseError) {

@@ -189,5 +189,9 @@ void registerBaseLibrary(Vm& vm);
 void registerDefaultDelegates(Vm& vm);
 // array.append() and push(), which OP_CALL recognises and does itself, without a native frame.
 Value arrayAppend(Thread& thread, Value* args, int32_t nargs);
+// array.sort(), which OP_CALL runs itself when the compare function is a plain script function.
+Value arraySort(Thread& thread, Value* args, int32_t nargs);
+// What a compare function's result says: its integer value, or the error for anything but a number.
+int32_t compareAnswer(const Value& result);
 
 }  // namespace squirrel

@@ -190,6 +190,41 @@ void finishResume(Thread& th, Value&& result, bool yielded) {
     }
 }
 
+// A sort's next comparison as an inline frame running its compare function above the running frame
+// (see ActiveSort); false when there is no room.
+bool pushComparison(Thread& th) {
+    ActiveSort& sort = th.sorts.back();
+    return enterMetamethod(th, th.stack[sort.fnIndex + 2], th.vm->rootTable, sort.sorter.first(), &sort.sorter.second(),
+                           -1, kFrameInline | kFrameSort);
+}
+
+// Ends the innermost sort: the CALL that started it has its result (null) and continues.
+void endSort(Thread& th) {
+    int32_t fnIndex = th.sorts.back().fnIndex;
+    th.sorts.pop_back();
+    --th.nativeDepth;
+    th.stack[fnIndex].setNull();
+    clearRange(th, fnIndex + 1, fnIndex + 3);
+}
+
+// The CALL at stack index fnIndex of sort(compare) on an array of two items or more, when the compare
+// function is a plain script function: runs the sort with the compare function's calls as frames of
+// this loop. False, with nothing done, when the call must go the long way.
+bool startSort(Thread& th, int32_t fnIndex) {
+    auto* array = static_cast<ArrayObject*>(th.stack[fnIndex + 1].o);
+    const Value& cmp = th.stack[fnIndex + 2];
+    if (array->items.size() < 2 || cmp.type != Type::Closure || th.vm->debugHookArmed) return false;
+    // Counted as a native entry, as the sort is one: suspend() cannot stop the thread inside it.
+    ++th.nativeDepth;
+    checkNativeNesting(th);
+    th.sorts.push_back({HeapSorter(array), fnIndex});
+    th.top = th.frames.back().top;
+    if (pushComparison(th)) return true;
+    th.sorts.pop_back();
+    --th.nativeDepth;
+    return false;
+}
+
 // Starts the arithmetic metamethod `mm` of instance `a` as an inline frame writing R[resultSlot];
 // false when there is none to start that way (arith() then does the whole operation).
 bool enterArithMetamethod(Thread& th, const Value& a, const Value& b, Metamethod mm, int32_t resultSlot) {
@@ -819,6 +854,9 @@ void run(Thread& th, size_t stopDepth) {
                             // The most common native call, which cannot fail: the array is also its result.
                             static_cast<ArrayObject*>(self.o)->items.push_back(std::move(th.stack[fnIndex + 2]));
                             th.stack[fnIndex] = std::move(self);
+                        } else if (nc->fn == arraySort && argB(i) == 2 && self.type == Type::Array &&
+                                   nc->env.isNull() && startSort(th, fnIndex)) {
+                            goto reentry;
                         } else {
                             callNative(th, nc, fnIndex, static_cast<int32_t>(argB(i)));
                         }
@@ -886,6 +924,27 @@ void run(Thread& th, size_t stopDepth) {
                         if (th.frames.size() <= stopDepth) return;
                         --f;  // the caller's frame lies just below
                         goto enterFrame;
+                    }
+                    if (flags & kFrameSort) {
+                        // A compare function's answer: the sort goes on, calling it again in this same frame,
+                        // or ends. (An error here unwinds the frame, which ends the sort.)
+                        Value answer;
+                        if (argB(i)) answer = std::move(base[argA(i)]);
+                        dropReferences(base, th.stack + f->top);
+                        if (th.traps.size() > f->trapBase) th.traps.shrink(f->trapBase);
+                        HeapSorter& sorter = th.sorts.back().sorter;
+                        sorter.resume(compareAnswer(answer));
+                        if (!sorter.done()) {
+                            base[0] = vm.rootTable;
+                            base[1] = sorter.first();
+                            base[2] = sorter.second();
+                            pc = proto->code.data();
+                            break;
+                        }
+                        th.stack[f->base - 1].setNull();
+                        th.frames.pop_back();
+                        endSort(th);
+                        goto reentry;
                     }
                     if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]] {
                         SQ_SAVE_PC();
@@ -1134,7 +1193,7 @@ void execute(Thread& th, uint32_t stopDepth, bool raiseError) {
         };
         for (size_t k = th.frames.size(); k > lowestCandidate();) {
             --k;
-            if (th.frames[k].generator) {
+            if (th.frames[k].generator || (th.frames[k].flags & kFrameSort)) {
                 unwindTo(th, k);
             } else if (th.frames[k].flags & kFrameGuarded) {
                 unwindTo(th, k);
