@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 #include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
@@ -140,7 +141,11 @@ void unintern(StringObject* s) {
     --interned.count;
 }
 
+// The collectable objects freed while a collection runs (see collectGarbage()), when it asks.
+std::unordered_set<const Object*>* freedLog = nullptr;
+
 void freeOne(Object* o) {
+    if (freedLog && o->gcNext) freedLog->insert(o);
     if (o->weakRef) {
         o->weakRef->target = nullptr;
         o->weakRef->targetType = Type::Null;
@@ -433,6 +438,10 @@ Thread::Thread(Vm* v, int32_t size)
 Thread::~Thread() {
     for (int32_t i = 0; i < highWater && i < stackSize; ++i) stack[i].setNull();
     unmapPages(stack, static_cast<size_t>(stackSize) * sizeof(Value));
+}
+
+void logFreedCollectables(std::unordered_set<const Object*>* log) {
+    freedLog = log;
 }
 
 Object* gcListHead() {

@@ -38,7 +38,8 @@ TEST_F(SquirrelTest, CollectorFreesCyclesAndClearsWeakReferences) {
     // A weak reference read from a table slot is the object itself, or null once it is gone.
     ASSERT_TRUE(vm.runBuffer("print(typeof ::w);", "check.nut"));
     EXPECT_EQ(printed, "table");
-    EXPECT_GE(vm.collectGarbage(), 2);
+    // The count is the original's: finishing the newest of the two frees the other, which is not counted.
+    EXPECT_EQ(vm.collectGarbage(), 1);
     printed.clear();
     ASSERT_TRUE(vm.runBuffer("print(::w == null);", "check.nut"));
     EXPECT_EQ(printed, "true");
