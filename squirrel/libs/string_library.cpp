@@ -111,7 +111,7 @@ Value regexpConstructor(Thread&, Value* args, int32_t) {
     auto* record = recordOf<RegexpRecord>(args[0], kRegexpRecords);
     if (!record) raise("the object is not a regexp");
     std::string_view error;
-    std::optional<stdlib::Regexp> compiled = stdlib::Regexp::compile(stringArg(args[1]), error);
+    std::optional<stdlib::Regexp> compiled = stdlib::Regexp::compile(cText(args[1]), error);
     if (!compiled) raise(error);
     delete record->regexp;
     record->regexp = new stdlib::Regexp(std::move(*compiled));
@@ -142,20 +142,20 @@ Value spanTable(stdlib::RegexpSpan span) {
 }
 
 Value regexpMatch(Thread&, Value* args, int32_t) {
-    return Value::boolean(found(thisRegexp(args).match(stringArg(args[1]))));
+    return Value::boolean(found(thisRegexp(args).match(cText(args[1]))));
 }
 
 Value regexpSearch(Thread&, Value* args, int32_t nargs) {
     stdlib::RegexpSpan span;
     int64_t start = nargs > 2 ? args[2].toInt() : 0;
-    if (!found(thisRegexp(args).search(stringArg(args[1]), start, span))) return Value();
+    if (!found(thisRegexp(args).search(cText(args[1]), start, span))) return Value();
     return spanTable(span);
 }
 
 Value regexpCapture(Thread&, Value* args, int32_t nargs) {
     std::vector<stdlib::RegexpSpan> captures;
     int64_t start = nargs > 2 ? args[2].toInt() : 0;
-    if (!found(thisRegexp(args).capture(stringArg(args[1]), start, captures))) return Value();
+    if (!found(thisRegexp(args).capture(cText(args[1]), start, captures))) return Value();
     ArrayObject* array = newArray();
     Value result(static_cast<Object*>(array));
     for (stdlib::RegexpSpan span : captures) array->items.push_back(spanTable(span));
