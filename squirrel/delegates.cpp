@@ -127,7 +127,7 @@ Value tableRawGet(Thread&, Value* args, int32_t) {
     return out;
 }
 Value tableRawSet(Thread&, Value* args, int32_t) {
-    if (args[1].isNull()) raise("null cannot be used as index");
+    if (args[1].isNull()) raise("null key");
     tableOf(args[0])->set(args[1], args[2]);
     return args[0];
 }
@@ -387,6 +387,7 @@ ClassMember* memberFor(Value* args) {
     return &cls->members[static_cast<size_t>(idx)];
 }
 Value classRawSet(Thread& th, Value* args, int32_t) {
+    if (args[1].isNull()) raise("null key");
     defineClassMember(th, static_cast<ClassObject*>(args[0].o), args[1], args[2], false, Value());
     return args[0];
 }
