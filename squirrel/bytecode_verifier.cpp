@@ -83,8 +83,9 @@ private:
                 return reg(a + nested->nDefaults + nested->nOuters);
             }
             case OP_JCMP:
-            case OP_JCMPI:
-                return (c & ~(7u | kCmpInvert)) == 0 && (c & 7) <= kCmpNe;
+            case OP_JCMPI:  // takes the JMP after it when it does not skip it
+                return (c & ~(7u | kCmpInvert)) == 0 && (c & 7) <= kCmpNe && pc + 1 < size_ &&
+                       opOf(p_.code[static_cast<size_t>(pc) + 1]) == OP_JMP;
             default:
                 return true;
         }

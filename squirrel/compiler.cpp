@@ -978,6 +978,30 @@ private:
         }
     }
 
+    // `dst = src op rhs` of the compound assignment `n` (src is read when the operation runs): a small
+    // integer operand of += and -= goes in the instruction, a number literal into the constant form.
+    void emitCompound(Node* n, int32_t dst, int32_t src) {
+        const OpCode op = compoundOp(n->op);
+        Node* rhs = n->kid(1);
+        if ((op == OP_ADD || op == OP_SUB) && rhs->kind == NodeKind::Integer && rhs->intValue >= -128 &&
+            rhs->intValue < 128) {
+            fs_->line = n->line;
+            emitABC(op == OP_ADD ? OP_ADDI : OP_SUBI, dst, src, rhs->intValue & 0xFF);
+            return;
+        }
+        if (rhs->kind == NodeKind::Integer || rhs->kind == NodeKind::Float) {
+            uint32_t k = constant(literalValue(rhs));
+            if (k < 256) {
+                fs_->line = n->line;
+                emitABC(static_cast<OpCode>(OP_ADDK + (op - OP_ADD)), dst, src, static_cast<int32_t>(k));
+                return;
+            }
+        }
+        int32_t v = exprAny(rhs);
+        fs_->line = n->line;
+        emitABC(op, dst, src, v);
+    }
+
     // Assignment of every form; the result goes to `target` unless it is -1.
     void assign(Node* n, int32_t target) {
         Node* lhs = n->kid(0);
@@ -990,9 +1014,7 @@ private:
                     exprToSafe(rhs, idx);
                 } else {
                     int32_t save = fs_->freeReg;
-                    int32_t v = exprAny(rhs);
-                    fs_->line = n->line;
-                    emitABC(compoundOp(op), idx, idx, v);
+                    emitCompound(n, idx, idx);
                     fs_->freeReg = save;
                 }
                 if (target >= 0 && target != idx) emitABC(OP_MOVE, target, idx, 0);
@@ -1013,9 +1035,7 @@ private:
                 checkConstIndex(k);
                 fs_->line = n->line;
                 emitABx(OP_GETENV, t, k);
-                int32_t v = exprAny(rhs);
-                fs_->line = n->line;
-                emitABC(compoundOp(op), t, t, v);
+                emitCompound(n, t, t);
                 emitABx(OP_SETENV, t, k);
                 if (target >= 0) emitABC(OP_MOVE, target, t, 0);
                 return;
@@ -1041,9 +1061,7 @@ private:
         int32_t t = allocReg();
         fs_->line = n->line;
         emitABC(constantKey ? OP_GETK : OP_GET, t, obj, key);
-        int32_t v = exprAny(rhs);
-        fs_->line = n->line;
-        emitABC(compoundOp(op), t, t, v);
+        emitCompound(n, t, t);
         emitABC(constantKey ? OP_SETKQ : OP_SETQ, obj, key, t);
         if (target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
@@ -1057,12 +1075,13 @@ private:
         int32_t save = fs_->freeReg;
         int32_t t = allocReg();
         exprTo(n->kid(0), t);
-        int32_t v = exprAny(n->kid(1));
-        fs_->line = n->line;
-        if (n->op == '=')
+        if (n->op == '=') {
+            int32_t v = exprAny(n->kid(1));
+            fs_->line = n->line;
             emitABC(OP_MOVE, t, v, 0);
-        else
-            emitABC(compoundOp(n->op), t, t, v);
+        } else {
+            emitCompound(n, t, t);
+        }
         if (target >= 0) emitABC(OP_MOVE, target, t, 0);
         fs_->freeReg = save;
     }

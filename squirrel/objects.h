@@ -76,8 +76,8 @@ struct TableObject : Object {
     void set(const Value& key, const Value& value);        // creates or replaces
     void insertNew(const Value& key, const Value& value);  // `key` must be absent and not null
     // Removing rebuilds the table when it has become three quarters empty (a loop removing keys may
-    // then see some twice or not at all, as in the original).
-    bool remove(const Value& key);
+    // then see some twice or not at all, as in the original). The value goes to `removed` when given.
+    bool remove(const Value& key, Value* removed = nullptr);
     void clear();
     // Room for `expected` keys before the first growth (an empty table allocates on its first key).
     void reserve(uint32_t expected);
@@ -89,7 +89,10 @@ struct TableObject : Object {
 
 private:
     Node* mainPosition(const Value& key) const;
+    Node* claim(const Value& key, Node* main, bool& roomLeft);
     void rebuild(bool force);
+    void growAround(const Value& key, const Value& value);
+    void shrinkAfter(Node& n, Value* removed);
     void allocate(uint32_t size);
 };
 

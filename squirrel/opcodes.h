@@ -94,9 +94,9 @@ enum Flow : uint8_t {
     X(LE, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] <= R[C] */                                   \
     X(GT, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] > R[C] */                                    \
     X(GE, kReg, kReg, kReg, kNext, false)        /* R[A] = R[B] >= R[C] */                                   \
-    /* if (R[A] <op C&7> R[B]) != (C & kCmpInvert) skip the next word (a JMP) */                             \
+    /* if (R[A] <op C&7> R[B]) != (C & kCmpInvert) skip the next word, a JMP, else take that JMP */          \
     X(JCMP, kReg, kReg, kNumber, kSkipNext, false)                                                           \
-    /* if (R[A] <op C&7> signed 8-bit B) != (C & kCmpInvert) skip the next word (a JMP) */                   \
+    /* as JCMP, with signed 8-bit B for R[B] */                                                              \
     X(JCMPI, kReg, kInt, kNumber, kSkipNext, false)                                                          \
     X(JMP, kUnused, kJump, kUnused, kGoto, true) /* pc += sBx */                                             \
     X(JMPF, kReg, kJump, kUnused, kBranch, true) /* if !R[A] then pc += sBx */                               \

@@ -89,6 +89,13 @@ inline const uint32_t* loopBack(Vm& vm, const uint32_t* next) {
     return next + 1 + argSBx(*next);
 }
 
+// The JMP at `next` (after a JCMP or JCMPI that does not skip it), taken at once: where it goes.
+inline const uint32_t* takeJump(Vm& vm, const uint32_t* next) {
+    const int32_t offset = argSBx(*next);
+    if (offset < 0) countStep(vm);
+    return next + 1 + offset;
+}
+
 // The next step of a foreach loop over an array (state: the next index, null at first): false when
 // the loop is done. (Inlined into the interpreter loop, where arrays are the common case.)
 [[gnu::always_inline]] inline bool arrayStep(ArrayObject* a, Value& state, Value& key, Value& val) {
@@ -515,11 +522,7 @@ void run(Thread& th, size_t stopDepth) {
                     // A plain table (no delegate, so no _newslot) takes the slot directly.
                     if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull() &&
                         !key.isNull()) {
-                        auto* t = static_cast<TableObject*>(obj.o);
-                        if (Value* v = t->find(key))
-                            *v = base[argC(i)];
-                        else
-                            t->insertNew(key, base[argC(i)]);
+                        static_cast<TableObject*>(obj.o)->set(key, base[argC(i)]);
                         break;
                     }
                     SQ_SAVE_PC();
@@ -531,10 +534,8 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_DELETE : {
                     const Value& obj = base[argB(i)];
                     if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull()) {
-                        auto* t = static_cast<TableObject*>(obj.o);
-                        if (Value* v = t->find(base[argC(i)])) {
-                            Value old = std::move(*v);
-                            t->remove(base[argC(i)]);
+                        Value old;
+                        if (static_cast<TableObject*>(obj.o)->remove(base[argC(i)], &old)) {
                             base[argA(i)] = std::move(old);
                             break;
                         }
@@ -743,7 +744,10 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_JCMPI:
                     if (base[argA(i)].type == Type::Integer) {
                         int32_t imm = static_cast<int8_t>(argB(i));
-                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, imm) != ((argC(i) & kCmpInvert) != 0))
+                            ++pc;
+                        else
+                            pc = takeJump(vm, pc);
                         break;
                     }
                     jumpImmediate.setInt(static_cast<int8_t>(argB(i)));
@@ -755,6 +759,8 @@ void run(Thread& th, size_t stopDepth) {
                         if (compareNumbers(argC(i) & 7, base[argA(i)].i, base[argB(i)].i) !=
                             ((argC(i) & kCmpInvert) != 0))
                             ++pc;
+                        else
+                            pc = takeJump(vm, pc);
                         break;
                     }
                     keyOperand = &base[argB(i)];
@@ -785,7 +791,10 @@ void run(Thread& th, size_t stopDepth) {
                                 break;
                         }
                     }
-                    if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                    if (holds != ((argC(i) & kCmpInvert) != 0))
+                        ++pc;
+                    else
+                        pc = takeJump(vm, pc);
                     break;
                 }
                 case OP_JMP:
@@ -1071,8 +1080,13 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_IN:
                     if (base[argC(i)].type == Type::Table &&
                         static_cast<TableObject*>(base[argC(i)].o)->delegate.isNull()) {
-                        base[argA(i)].setBool(static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) !=
-                                              nullptr);
+                        const bool found = static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) != nullptr;
+                        base[argA(i)].setBool(found);
+                        // `if (k in t)`: the JMPF testing the result is done here.
+                        if (const uint32_t n = *pc; opOf(n) == OP_JMPF && argA(n) == argA(i)) {
+                            ++pc;
+                            if (!found) pc += argSBx(n);
+                        }
                         break;
                     }
                     SQ_SAVE_PC();

@@ -422,7 +422,7 @@ void addClassMember(Thread& th, ClassObject* cls, const Value& key, const Value&
         }
         m.value = val;
         if (!attributes.isNull()) m.attributes = attributes;
-        if (key.o == th.vm->constructorName.o) cls->constructor = val;
+        if (key.type == Type::String && key.o == th.vm->constructorName.o) cls->constructor = val;
         return;
     }
     ClassMember m;
