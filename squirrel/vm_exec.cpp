@@ -97,17 +97,18 @@ inline const uint32_t* takeJump(Vm& vm, const uint32_t* next) {
 }
 
 // The next step of a foreach loop over an array (state: the next index, null at first): false when
-// the loop is done. (Inlined into the interpreter loop, where arrays are the common case.)
+// the loop is done. (Inlined into the interpreter loop, where arrays are the common case; after the
+// first step the state is an integer that only counts up.)
 [[gnu::always_inline]] inline bool arrayStep(ArrayObject* a, Value& state, Value& key, Value& val) {
-    int32_t idx = state.isNull() ? 0 : state.i;
-    if (static_cast<size_t>(idx) >= a->items.size()) return false;
-    key.setInt(idx);
-    const Value& item = a->items[static_cast<size_t>(idx)];
+    if (state.type != Type::Integer) state.setInt(0);
+    if (static_cast<uint32_t>(state.i) >= a->items.size()) return false;
+    key.setInt(state.i);
+    const Value& item = a->items[static_cast<uint32_t>(state.i)];
     if (item.type == Type::WeakRef)
         val = static_cast<WeakRefObject*>(item.o)->get();
     else
         val = item;
-    state.setInt(idx + 1);
+    ++state.i;
     return true;
 }
 
