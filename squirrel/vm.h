@@ -110,6 +110,8 @@ void unregisterVm(Vm* vm);
 [[noreturn]] void raiseIndexMissing(Thread& thread, const Value& key);
 [[noreturn]] void raiseParamType(int32_t index, Type got, uint32_t mask);
 [[noreturn]] void raiseArithError(char op, const Value& a, const Value& b);
+// A bitwise operator's operands that are not both integers (there are no bitwise metamethods).
+[[noreturn]] void raiseBitwiseError(const Value& a, const Value& b);
 
 // --- conversions and text ---
 std::string formatFloat(float f);        // like %g
@@ -146,7 +148,6 @@ Value deleteSlot(Thread& thread, const Value& obj, const Value& key);
 bool rawGet(const Value& obj, const Value& key, Value& out);
 bool hasKey(Thread& thread, const Value& obj, const Value& key);
 Value arith(Thread& thread, char op, const Value& a, const Value& b);
-Value bitwise(Thread& thread, uint8_t op, const Value& a, const Value& b);
 int32_t compare(Thread& thread, const Value& a, const Value& b);
 bool equals(const Value& a, const Value& b);
 Value negate(Thread& thread, const Value& a);

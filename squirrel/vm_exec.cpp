@@ -269,14 +269,6 @@ Value failedOperationError(Thread& th, const Frame& caller) {
     }
 }
 
-// The opcode, for a handler that several opcodes share. The empty asm hides that it is the opcode the
-// dispatch just decoded; otherwise g++ keeps every instruction's opcode in a register of its own from
-// the dispatch on, an extra instruction at every dispatch for the few handlers that look at it.
-inline OpCode sharedOp(uint32_t i) {
-    asm("" : "+r"(i));
-    return opOf(i);
-}
-
 // The interpreter proper. Returns when the frame at depth `stopDepth` has returned or the thread
 // was suspended.
 void run(Thread& th, size_t stopDepth) {
@@ -634,66 +626,35 @@ void run(Thread& th, size_t stopDepth) {
                     }
                     break;
                 }
-                case OP_BITAND:
-                handle_OP_BITAND:
-                case OP_BITOR:
-                handle_OP_BITOR:
-                case OP_BITXOR:
-                handle_OP_BITXOR:
-                case OP_SHL:
-                handle_OP_SHL:
-                case OP_SHR:
-                handle_OP_SHR:
-                case OP_USHR:
-                handle_OP_USHR:
-                case OP_BITANDK:
-                handle_OP_BITANDK:
-                case OP_BITORK:
-                handle_OP_BITORK:
-                case OP_BITXORK:
-                handle_OP_BITXORK:
-                case OP_SHLK:
-                handle_OP_SHLK:
-                case OP_SHRK:
-                handle_OP_SHRK:
-                case OP_USHRK:
-                handle_OP_USHRK : {
-                    static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
-                    bool isK = sharedOp(i) >= OP_BITANDK;
-                    const Value& b = base[argB(i)];
-                    const Value& c = isK ? K[argC(i)] : base[argC(i)];
-                    uint8_t op = ops[sharedOp(i) - (isK ? OP_BITANDK : OP_BITAND)];
-                    if (b.type == Type::Integer && c.type == Type::Integer) {
-                        uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);
-                        int32_t r;
-                        switch (op) {
-                            case '&':
-                                r = static_cast<int32_t>(x & y);
-                                break;
-                            case '|':
-                                r = static_cast<int32_t>(x | y);
-                                break;
-                            case '^':
-                                r = static_cast<int32_t>(x ^ y);
-                                break;
-                            case '<':
-                                r = static_cast<int32_t>(x << (y & 31));
-                                break;
-                            case '>':
-                                r = b.i >> (y & 31);
-                                break;
-                            default:
-                                r = static_cast<int32_t>(x >> (y & 31));
-                                break;
-                        }
-                        base[argA(i)].setInt(r);
-                        break;
-                    }
+// Bitwise operators: two integers (a shift takes the count's low five bits, >> keeps the sign);
+// anything else is an error, raised in one place below. One handler per opcode, R[C] and K[C] forms
+// alike.
+#define SQ_BITWISE(OPC, C_OPERAND, EXPR)                                                       \
+    case OPC:                                                                                  \
+        handle_##OPC : {                                                                       \
+            const Value& b = base[argB(i)];                                                    \
+            const Value& c = C_OPERAND;                                                        \
+            if (b.type != Type::Integer || c.type != Type::Integer) goto bitwiseOperandsError; \
+            uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);           \
+            base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                  \
+            break;                                                                             \
+        }
+                    SQ_BITWISE(OP_BITAND, base[argC(i)], x & y)
+                    SQ_BITWISE(OP_BITANDK, K[argC(i)], x & y)
+                    SQ_BITWISE(OP_BITOR, base[argC(i)], x | y)
+                    SQ_BITWISE(OP_BITORK, K[argC(i)], x | y)
+                    SQ_BITWISE(OP_BITXOR, base[argC(i)], x ^ y)
+                    SQ_BITWISE(OP_BITXORK, K[argC(i)], x ^ y)
+                    SQ_BITWISE(OP_SHL, base[argC(i)], x << (y & 31))
+                    SQ_BITWISE(OP_SHLK, K[argC(i)], x << (y & 31))
+                    SQ_BITWISE(OP_SHR, base[argC(i)], static_cast<int32_t>(x) >> (y & 31))
+                    SQ_BITWISE(OP_SHRK, K[argC(i)], static_cast<int32_t>(x) >> (y & 31))
+                    SQ_BITWISE(OP_USHR, base[argC(i)], x >> (y & 31))
+                    SQ_BITWISE(OP_USHRK, K[argC(i)], x >> (y & 31))
+                bitwiseOperandsError:
                     SQ_SAVE_PC();
-                    Value r = bitwise(th, op, b, c);
-                    base[argA(i)] = std::move(r);
-                    break;
-                }
+                    raiseBitwiseError(base[argB(i)], opOf(i) >= OP_BITANDK ? K[argC(i)] : base[argC(i)]);
+#undef SQ_BITWISE
                 case OP_UNM:
                 handle_OP_UNM : {
                     SQ_SAVE_PC();

@@ -653,24 +653,8 @@ Value arith(Thread& th, char op, const Value& a, const Value& b) {
     raiseArithError(op, a, b);
 }
 
-Value bitwise(Thread&, uint8_t op, const Value& a, const Value& b) {
-    if (a.type != Type::Integer || b.type != Type::Integer)
-        raise(std::string("bitwise op between '") + typeName(a.type) + "' and '" + typeName(b.type) + "'");
-    uint32_t x = static_cast<uint32_t>(a.i), y = static_cast<uint32_t>(b.i);
-    switch (op) {
-        case '&':
-            return Value(static_cast<int32_t>(x & y));
-        case '|':
-            return Value(static_cast<int32_t>(x | y));
-        case '^':
-            return Value(static_cast<int32_t>(x ^ y));
-        case '<':
-            return Value(static_cast<int32_t>(x << (y & 31)));
-        case '>':
-            return Value(a.i >> (y & 31));
-        default:
-            return Value(static_cast<int32_t>(x >> (y & 31)));
-    }
+void raiseBitwiseError(const Value& a, const Value& b) {
+    raise(std::string("bitwise op between '") + typeName(a.type) + "' and '" + typeName(b.type) + "'");
 }
 
 Value negate(Thread& th, const Value& a) {
