@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "squirrel/calls.h"
 #include "squirrel/heap_sort.h"
@@ -61,10 +62,26 @@ Value numToChar(Thread&, Value* args, int32_t) {
 }
 
 // --- strings ---
+// Plain decimal text, an optional '-' and one to nine digits with nothing after them, read as strtol
+// reads it but without its locale and overflow work: the common case of stringNumber() below.
+std::optional<int32_t> plainDecimal(const char* s) {
+    const bool negative = *s == '-';
+    const char* digits = s + (negative ? 1 : 0);
+    int32_t v = 0;
+    const char* p = digits;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (p - digits == 9) return std::nullopt;
+        v = v * 10 + (*p - '0');
+    }
+    if (p == digits || *p != '\0') return std::nullopt;
+    return negative ? -v : v;
+}
+
 // A string's number as the original reads it: text with a '.' through strtod, anything else through
 // strtol cut to 32 bits; either way only as far as a zero byte, and floats are single precision.
 Value stringNumber(const Value& string) {
     const char* s = asString(string)->chars();
+    if (std::optional<int32_t> plain = plainDecimal(s)) return Value(*plain);
     char* end;
     if (std::strchr(s, '.')) {
         auto f = static_cast<float>(std::strtod(s, &end));
@@ -104,7 +121,11 @@ Value strFind(Thread&, Value* args, int32_t nargs) {
     StringObject* s = asString(args[0]);
     int32_t from = nargs > 2 ? args[2].toInt() : 0;
     if (from < 0 || static_cast<uint32_t>(from) >= s->length) return Value();
-    const char* at = std::strstr(s->chars() + from, asString(args[1])->chars());
+    // Both as C text. A one-character needle, the usual case, goes through strchr, which finds the
+    // same place for less.
+    const char* needle = asString(args[1])->chars();
+    const char* at = needle[0] != '\0' && needle[1] == '\0' ? std::strchr(s->chars() + from, needle[0])
+                                                            : std::strstr(s->chars() + from, needle);
     if (!at) return Value();
     return Value(static_cast<int32_t>(at - s->chars()));
 }
