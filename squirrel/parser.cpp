@@ -282,6 +282,14 @@ NodePtr Parser::ifStatement() {
     return n;
 }
 
+// A loop's body: the statement in which break and continue have a target.
+NodePtr Parser::loopBody() {
+    ++scope_->breakTargets, ++scope_->continueTargets;
+    NodePtr body = statement();
+    --scope_->breakTargets, --scope_->continueTargets;
+    return body;
+}
+
 NodePtr Parser::whileStatement() {
     NodePtr n = node(NodeKind::While);
     lex_.next();
@@ -289,9 +297,7 @@ NodePtr Parser::whileStatement() {
     n->kids.push_back(commaExpr());
     expect(')');
     size_t mark = scope_->locals.size();
-    ++scope_->breakTargets, ++scope_->continueTargets;
-    n->kids.push_back(statement());
-    --scope_->breakTargets, --scope_->continueTargets;
+    n->kids.push_back(loopBody());
     scope_->locals.resize(mark);
     return n;
 }
@@ -300,14 +306,12 @@ NodePtr Parser::doWhileStatement() {
     NodePtr n = node(NodeKind::DoWhile);
     lex_.next();
     size_t mark = scope_->locals.size();
-    ++scope_->breakTargets, ++scope_->continueTargets;
-    n->kids.push_back(statement());
+    n->kids.push_back(loopBody());
     scope_->locals.resize(mark);
     expect(kTokWhile);
     expect('(');
     n->kids.push_back(commaExpr());
     expect(')');
-    --scope_->breakTargets, --scope_->continueTargets;
     return n;
 }
 
@@ -346,9 +350,7 @@ NodePtr Parser::forStatement() {
     expect(';');
     n->kids.push_back(lex_.token != ')' ? commaExpr() : nullptr);
     expect(')');
-    ++scope_->breakTargets, ++scope_->continueTargets;
-    n->kids.push_back(statement());
-    --scope_->breakTargets, --scope_->continueTargets;
+    n->kids.push_back(loopBody());
     scope_->locals.resize(mark);
     return n;
 }
@@ -372,9 +374,7 @@ NodePtr Parser::foreachStatement() {
     declareLocal(n->params.empty() ? "@INDEX@" : n->params[0]);
     declareLocal(n->text);
     declareLocal("@ITERATOR@");
-    ++scope_->breakTargets, ++scope_->continueTargets;
-    n->kids.push_back(statement());
-    --scope_->breakTargets, --scope_->continueTargets;
+    n->kids.push_back(loopBody());
     scope_->locals.resize(mark);
     return n;
 }

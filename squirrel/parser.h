@@ -56,6 +56,7 @@ private:
     NodePtr statements();
     NodePtr localStatement();
     NodePtr ifStatement();
+    NodePtr loopBody();
     NodePtr whileStatement();
     NodePtr doWhileStatement();
     NodePtr forStatement();
