@@ -12,19 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/folder_prefixes.h"
 #include "model/object_manager.h"
-#include "platform/headless_backend.h"
-#include "render3d/gx_d3d.h"
 #include "tests/display/image_files.h"
 #include "tests/model/model_texts.h"
-#include "tests/render3d/recording_device.h"
+#include "tests/render3d/headless_3d_display.h"
 #include "tools/modeltext/model_text.h"
 
 namespace {
@@ -69,26 +65,15 @@ struct World {
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
         writeModels(folder);
-        display->prepare(32);
-        display->setWindow(window.get(), true, 64, 48);
-        display->createDisplay();
-        display->setAlphaFlag(true);
-        display->applyAlphaState();
-        objects.attachDisplay(*display);
+        screen.display->setAlphaFlag(true);
+        screen.display->applyAlphaState();
+        objects.attachDisplay(*screen.display);
     }
     ~World() { std::filesystem::remove_all(folder); }
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("playhost-object-fuzz-" + std::to_string(getpid()));
-    std::ostringstream boxes;
-    platform::HeadlessBackend backend{std::make_unique<platform::VirtualClock>(), {}, boxes};
-    std::unique_ptr<platform::Window> window = backend.createWindow({});
-    render3d::test::DeviceJournal journal;
-    std::unique_ptr<render3d::GX_D3D> display =
-        std::make_unique<render3d::GX_D3D>(backend, [this](platform::DeviceType, const platform::RenderTarget& target) {
-            return std::make_unique<render3d::test::RecordingDevice>(
-                platform::createDevice3D(platform::DeviceType::RgbEmulation, target), journal);
-        });
+    render3d::test::Headless3DDisplay screen;
     model::ObjectManager objects{[](std::string_view, std::string_view) {}};
 };
 
@@ -146,7 +131,7 @@ void setMember(model::PorigonRecord& r, Bytes& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static World world;
     model::ObjectManager& objects = world.objects;
-    world.journal.clear();
+    world.screen.journal.clear();
     std::array<model::PorigonRecord, 4> records{};
     for (std::size_t i = 0; i < records.size(); ++i) records[i].index = static_cast<std::int32_t>(i);
 

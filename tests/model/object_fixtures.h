@@ -1,21 +1,17 @@
 #pragma once
 // What the object manager's tests share: small models in a fresh game folder (part files written as
 // modeltext text, meshes of a few triangles, a textured cube, the collision cube, animations), and
-// an object manager attached to a GX_D3D on a headless window, whose device is the software device
-// behind a RecordingDevice.
+// an object manager attached to a headless GX_D3D whose device draws and records.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/object_manager.h"
-#include "platform/headless_backend.h"
-#include "render3d/gx_d3d.h"
 #include "tests/model/model_fixtures.h"
-#include "tests/render3d/recording_device.h"
+#include "tests/render3d/headless_3d_display.h"
 
 namespace model::test {
 
@@ -46,20 +42,9 @@ inline PorigonRecord recordFor(int index) {
 // Its members are public for the tables of cases that act on it.
 class ObjectDisplayTest : public ::testing::Test {
 public:
-    explicit ObjectDisplayTest(int width = 64, int height = 48) {
+    explicit ObjectDisplayTest(int width = 64, int height = 48) : screen(width, height) {
         clearFolderPrefixes();
-        std::string error;
-        backend = std::make_unique<platform::HeadlessBackend>(std::make_unique<platform::VirtualClock>(),
-                                                              *platform::parseScriptedInput("", error), boxes);
-        window = backend->createWindow({});
-        display = std::make_unique<render3d::GX_D3D>(
-            *backend, [this](platform::DeviceType, const platform::RenderTarget& target) {
-                return std::make_unique<render3d::test::RecordingDevice>(
-                    platform::createDevice3D(platform::DeviceType::RgbEmulation, target), journal);
-            });
-        display->prepare(32);
-        display->setWindow(window.get(), true, width, height);
-        EXPECT_TRUE(display->createDisplay());
+        EXPECT_TRUE(screen.created);
         display->setTextureFolder("");
         objects.attachDisplay(*display);
 
@@ -86,11 +71,9 @@ public:
     ModelSlot& slotOf(const PorigonRecord& record) { return objects.slots()[objects.handles()[record.index].slot]; }
 
     testing_support::GameFolder folder;
-    std::ostringstream boxes;
-    std::unique_ptr<platform::HeadlessBackend> backend;
-    std::unique_ptr<platform::Window> window;
-    render3d::test::DeviceJournal journal;
-    std::unique_ptr<render3d::GX_D3D> display;
+    render3d::test::Headless3DDisplay screen;
+    render3d::test::DeviceJournal& journal = screen.journal;
+    std::unique_ptr<render3d::GX_D3D>& display = screen.display;
     std::vector<std::string> messages;
     // Made last and gone first, while the display is still there.
     ObjectManager objects{[this](std::string_view text, std::string_view caption) {
