@@ -7,6 +7,8 @@
 #include <string>
 
 #include "model/object_manager.h"
+#include "render3d/boards.h"
+#include "script/conversion_api.h"
 #include "script/native_binding.h"
 #include "script/script_host.h"
 #include "script/unbuilt_api.h"
@@ -59,7 +61,7 @@ bool registerPorigonManager(squirrel::VirtualMachine& vm, model::ObjectManager& 
         });
 }
 
-bool registerBoardManager(squirrel::VirtualMachine& vm) {
+bool registerBoardManager(squirrel::VirtualMachine& vm, render3d::BoardLists& boards, engine::GameShell& shell) {
     using R = BoardRecord;
     return addClass<R>(vm, "BoardManager", {{"rote", &R::rote},     {"textureIndex", &R::textureIndex},
                                             {"x", &R::x},           {"y", &R::y},
@@ -72,8 +74,8 @@ bool registerBoardManager(squirrel::VirtualMachine& vm) {
                                             {"colorG", &R::colorG}, {"colorB", &R::colorB},
                                             {"colorA", &R::colorA}, {"effectType", &R::effectType}},
                        {
-                           method("draw", [](R& r) { unbuilt::draw(r); }),
-                           method("lookAtCamera", [](R& r) { unbuilt::lookAtCamera(r); }),
+                           method("draw", [&boards](R& r) { boards.draw(r); }),
+                           method("lookAtCamera", [&shell](R& r) { render3d::lookAtCamera(r, shell.cameraIti()); }),
                        });
 }
 
@@ -98,7 +100,8 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
         const engine::TickState state = shell.inputSampler().tickState();
         return n >= 0 && n < static_cast<int32_t>(state.buttons.size()) && state.buttons[n];
     };
-    return registerPorigonManager(vm, host.objects(), shell) && registerBoardManager(vm) &&
+    return registerPorigonManager(vm, host.objects(), shell) &&
+           registerBoardManager(vm, host.objects().boardLists(), shell) &&
            addFunction(vm, "setNextFilePath", [&host](std::string_view path) { host.setNextFilePath(path); }) &&
            addFunction(vm, "setMainLoopEnd", [&host] { host.setMainLoopEnd(); }) &&
            addFunction(vm, "setTitle", [&shell](std::string_view text) { shell.setTitle(text); }) &&
@@ -132,16 +135,20 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
            addFunction(vm, "drawTextureFirst", pictureFunction(shell, &DisplayDevice::drawTextureFirst)) &&
            addFunction(vm, "drawTextureLast", pictureFunction(shell, &DisplayDevice::drawTextureLast)) &&
            addFunction(vm, "unloadTexture", [&shell](int32_t slot) { shell.displayDevice().unloadTexture(slot); }) &&
-           addFunction(vm, "convert3Dto2D", unbuilt::convert3Dto2D) &&
-           addFunction(vm, "get3Dto2DX", unbuilt::get3Dto2DX) && addFunction(vm, "get3Dto2DY", unbuilt::get3Dto2DY) &&
-           addFunction(vm, "convert2Dto3D", unbuilt::convert2Dto3D) &&
-           addFunction(vm, "get2Dto3DX", unbuilt::get2Dto3DX) && addFunction(vm, "get2Dto3DY", unbuilt::get2Dto3DY) &&
-           addFunction(vm, "get2Dto3DZ", unbuilt::get2Dto3DZ) &&
-           addFunction(vm, "findNearMousePos", unbuilt::findNearMousePos) &&
-           addFunction(vm, "getFindResultX", unbuilt::getFindResultX) &&
-           addFunction(vm, "getFindResultY", unbuilt::getFindResultY) &&
-           addFunction(vm, "getFindResultZ", unbuilt::getFindResultZ) &&
-           addFunction(vm, "getFindResultDis", unbuilt::getFindResultDis) &&
+           addFunction(vm, "convert3Dto2D",
+                       [&shell](float x, float y, float z) { return convert3Dto2D(shell, x, y, z); }) &&
+           addFunction(vm, "get3Dto2DX", [&shell] { return shell.conversionResults().screenPoint.x; }) &&
+           addFunction(vm, "get3Dto2DY", [&shell] { return shell.conversionResults().screenPoint.y; }) &&
+           addFunction(vm, "convert2Dto3D",
+                       [&shell](int32_t sx, int32_t sy, float depth) { return convert2Dto3D(shell, sx, sy, depth); }) &&
+           addFunction(vm, "get2Dto3DX", [&shell] { return shell.conversionResults().worldPoint.x; }) &&
+           addFunction(vm, "get2Dto3DY", [&shell] { return shell.conversionResults().worldPoint.y; }) &&
+           addFunction(vm, "get2Dto3DZ", [&shell] { return shell.conversionResults().worldPoint.z; }) &&
+           addFunction(vm, "findNearMousePos", [&shell, &host] { return findNearMousePos(shell, host.objects()); }) &&
+           addFunction(vm, "getFindResultX", [&shell] { return shell.conversionResults().findResult.x; }) &&
+           addFunction(vm, "getFindResultY", [&shell] { return shell.conversionResults().findResult.y; }) &&
+           addFunction(vm, "getFindResultZ", [&shell] { return shell.conversionResults().findResult.z; }) &&
+           addFunction(vm, "getFindResultDis", [&shell] { return shell.conversionResults().findResult.distance; }) &&
            addFunction(vm, "loadField", unbuilt::loadField) && addFunction(vm, "unloadField", unbuilt::unloadField) &&
            addFunction(vm, "drawField", unbuilt::drawField) &&
            addFunction(vm, "setData",
