@@ -1,17 +1,19 @@
 // The API's bodies reach the engine through the host they are registered for: its shell (display,
-// sound, music, input, camera, mouse, window), its scenes, its polygon objects, its data store and
-// its texts. Those whose engine side is not built yet call unbuilt_api.h.
+// sound, music, input, camera, mouse, window, the conversions' results), its scenes, its polygon
+// objects and boards, its field, its data store and its texts.
 
 #include "script/script_api.h"
 
 #include <string>
 
+#include "field/field_check.h"
+#include "field/field_drawing.h"
+#include "field/field_load.h"
 #include "model/object_manager.h"
 #include "render3d/boards.h"
 #include "script/conversion_api.h"
 #include "script/native_binding.h"
 #include "script/script_host.h"
-#include "script/unbuilt_api.h"
 
 namespace script {
 
@@ -19,7 +21,23 @@ namespace {
 
 using engine::DisplayDevice;
 
-bool registerPorigonManager(squirrel::VirtualMachine& vm, model::ObjectManager& objects, engine::GameShell& shell) {
+// How far above the field's surface PorigonManager.checkField keeps an object.
+constexpr float kFieldMargin = 0.25f;
+
+// PorigonManager.checkField: the instance's position fitted to the field, written back when it moved.
+int32_t checkField(field::FieldData& ground, PorigonRecord& record) {
+    platform::D3DVECTOR p{record.x, record.y, record.z};
+    const int32_t result = field::checkFieldPoint(ground, p, kFieldMargin);
+    if (result > 0) {
+        record.x = p.x;
+        record.y = p.y;
+        record.z = p.z;
+    }
+    return result;
+}
+
+bool registerPorigonManager(squirrel::VirtualMachine& vm, model::ObjectManager& objects, field::FieldData& ground,
+                            engine::GameShell& shell) {
     using R = PorigonRecord;
     return addClass<R>(
         vm, "PorigonManager",
@@ -56,7 +74,7 @@ bool registerPorigonManager(squirrel::VirtualMachine& vm, model::ObjectManager& 
             method("getHitZ", [](R& r) { return r.hitZ; }),
             method("checkObst",
                    [&objects](R& r, int32_t exclude, bool flag) { return objects.checkObst(r, exclude, flag); }),
-            method("checkField", [](R& r) { return unbuilt::checkField(r); }),
+            method("checkField", [&ground](R& r) { return checkField(ground, r); }),
             method("lookAtCamera", [&shell](R& r) { model::lookAtCamera(r, shell.cameraIti()); }),
         });
 }
@@ -100,7 +118,7 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
         const engine::TickState state = shell.inputSampler().tickState();
         return n >= 0 && n < static_cast<int32_t>(state.buttons.size()) && state.buttons[n];
     };
-    return registerPorigonManager(vm, host.objects(), shell) &&
+    return registerPorigonManager(vm, host.objects(), host.field(), shell) &&
            registerBoardManager(vm, host.objects().boardLists(), shell) &&
            addFunction(vm, "setNextFilePath", [&host](std::string_view path) { host.setNextFilePath(path); }) &&
            addFunction(vm, "setMainLoopEnd", [&host] { host.setMainLoopEnd(); }) &&
@@ -149,8 +167,11 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
            addFunction(vm, "getFindResultY", [&shell] { return shell.conversionResults().findResult.y; }) &&
            addFunction(vm, "getFindResultZ", [&shell] { return shell.conversionResults().findResult.z; }) &&
            addFunction(vm, "getFindResultDis", [&shell] { return shell.conversionResults().findResult.distance; }) &&
-           addFunction(vm, "loadField", unbuilt::loadField) && addFunction(vm, "unloadField", unbuilt::unloadField) &&
-           addFunction(vm, "drawField", unbuilt::drawField) &&
+           addFunction(
+               vm, "loadField",
+               [&host](std::string_view name) { return field::loadField(host.field(), host.display3D(), name); }) &&
+           addFunction(vm, "unloadField", [&host] { field::unloadField(host.field()); }) &&
+           addFunction(vm, "drawField", [&host, &shell] { field::drawField(host.field(), shell.cameraSiten()); }) &&
            addFunction(vm, "setData",
                        [&store](std::string_view key, std::string_view value) { store.setData(key, value); }) &&
            addFunction(vm, "getData", [&store](std::string_view key) { return store.getData(key); }) &&

@@ -46,7 +46,8 @@ void ScriptHost::setNextFilePath(std::string_view path) {
 
 void ScriptHost::gameStart() {
     std::srand(shell_.randomSeed());
-    if (render3d::GX_D3D* display = find3DDisplay_ ? find3DDisplay_() : nullptr) objects_.attachDisplay(*display);
+    display3D_ = find3DDisplay_ ? find3DDisplay_() : nullptr;
+    if (display3D_ != nullptr) objects_.attachDisplay(*display3D_);
     sceneState = kLoad;
     copyText(nextScenePath, kFirstScene);
     objects_.loadBoardModel();
@@ -148,6 +149,9 @@ void ScriptHost::gameEnd() {
     // The shell destroys the display after this; what the objects still hold (the board model)
     // must not be given back into its texture table then.
     objects_.detachDisplay();
+    // Likewise the field, which stays loaded until the host goes: its textures are not given back.
+    display3D_ = nullptr;
+    field_.device = nullptr;
 }
 
 void ScriptHost::startMachine() {

@@ -9,7 +9,8 @@
 // and ends the game; a failed onUnload shows its box and the game goes on. Escape ends the game
 // after the tick, without onUnload; F1 pauses it on two empty boxes around a garbage collection. Everything the scripts
 // print and every error report goes to the run's log. The data store and the texts on the screen
-// outlive the scenes; the polygon objects are cleared at every scene load and at the end.
+// outlive the scenes; the polygon objects are cleared at every scene load and at the end. The field
+// stays loaded from scene to scene until a script unloads or replaces it.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "engine/game.h"
+#include "field/field_data.h"
 #include "model/object_manager.h"
 #include "render3d/gx_d3d.h"
 #include "script/data_store.h"
@@ -53,6 +55,9 @@ public:
     DataStore& dataStore() { return dataStore_; }
     TextOverlay& textOverlay() { return textOverlay_; }
     model::ObjectManager& objects() { return objects_; }
+    field::FieldData& field() { return field_; }
+    // The display the field loads its textures into and draws through; null without one.
+    render3d::GX_D3D* display3D() { return display3D_; }
     const GameLog& log() const { return log_; }
     // Limits the steps of every scene's scripts (a fuzzer's budget); -1, the default, for none.
     void limitSteps(int64_t steps) { stepLimit_ = steps; }
@@ -84,6 +89,9 @@ private:
     DataStore dataStore_;
     TextOverlay textOverlay_;
     model::ObjectManager objects_;
+    render3d::GX_D3D* display3D_ = nullptr;
+    // Stays loaded across scenes; what it holds goes with the host, its textures with the display.
+    field::FieldData field_;
     uint32_t drawSceneStart_ = 0;
     int64_t stepLimit_ = -1;
 };

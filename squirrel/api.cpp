@@ -282,7 +282,7 @@ bool VirtualMachine::registerClass(const std::string& name, const NativeRecordTy
         std::vector<NativeDef> defs;
         for (const NativeMethod& m : methods)
             defs.push_back(trampolineFor(m.name, m.function, m.paramsCheck, functions_));
-        addNativeClass(*vm_, name, records, defs);
+        addNativeClass(*vm_, name, &records, defs);
         return true;
     });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "squirrel/value.h"
+
 namespace squirrel {
 
 enum class NodeKind : uint8_t {
@@ -16,7 +18,8 @@ enum class NodeKind : uint8_t {
     True,
     False,
     Ident,
-    This,
+    Literal,
+    Root,
     RootIdent,
     Dot,
     Index,
@@ -27,8 +30,11 @@ enum class NodeKind : uint8_t {
     Or,
     Ternary,
     Assign,
+    TempAssign,
     PreIncr,
     PostIncr,
+    TempIncr,
+    Parent,
     Function,
     Class,
     Table,
@@ -43,7 +49,6 @@ enum class NodeKind : uint8_t {
     Vargc,
     Vargv,
     Comma,
-    Constant,
     // statements
     Block,
     ExprStmt,
@@ -66,6 +71,13 @@ enum class NodeKind : uint8_t {
 struct Node;
 using NodePtr = std::unique_ptr<Node>;
 
+// Where a name found by an Ident node lives (its `op`); the parser decides, as the original compiler
+// does, while it reads: a constant becomes a Literal then and there.
+enum NameKind : int32_t { kNameGlobal, kNameLocal, kNameOuter };
+// Call nodes (`op`): a call of a member (`a.f()`, `a[k]()`, `f()`, `::f()`) passes the object it was
+// found in as `this`; a call of any other value passes the caller's own `this`.
+enum CallKind : int32_t { kCallMember, kCallValue };
+
 struct Node {
     NodeKind kind;
     int32_t line = 0;
@@ -73,6 +85,7 @@ struct Node {
     int32_t intValue = 0;
     float floatValue = 0;
     std::string text;  // identifier or string contents
+    Value literal;     // Literal nodes: the constant's value
     std::vector<NodePtr> kids;
     // Function literals.
     std::vector<std::string> params;
@@ -85,7 +98,14 @@ struct Node {
 };
 
 // Layouts of `kids` per kind:
-//   Dot: object (text = member)          Index: object, key          Call: callee, args...
+//   Ident: (text = name, op = NameKind)  Literal: (literal = value)  Root: the root table
+//   Dot: object (text = member)          Index: object, key          Call: callee, args... (op = CallKind)
+//   Parent: object (its delegate or base class)
+//   TempAssign: expression, value (op = '=' or compound): the expression's value is computed into a
+//          temporary that the assignment then changes, as the original compiler does when the left side
+//          is no place (`-x = 5` is 5); the result is the temporary
+//   PreIncr/PostIncr: place (op = +1 or -1)   TempIncr: expression (op = +1 or -1, intValue = 1 when postfix),
+//          the increment done on a temporary holding the expression's value (`--1` is 0)
 //   Unary/Binary: operands (op = token)  Assign: target, value (op = '=', kTokNewSlot or compound)
 //   Function: body block, defaults... (params, freeVars: free var expressions follow the defaults)
 //   Class: base or Null node, attributes or Null node, then members: Assign nodes with op kTokNewSlot

@@ -71,7 +71,9 @@ Value baseGetConstTable(Thread& th, Value*, int32_t) {
 }
 
 Value baseSetConstTable(Thread& th, Value* args, int32_t) {
-    // Like setroottable(), the reference answers null.
+    // Only a table will do (the message is the original's, spelling included); like setroottable(), the
+    // original answers null.
+    if (args[1].type != Type::Table) raise("ivalid type");
     vmOf(th).constTable = args[1];
     return Value();
 }

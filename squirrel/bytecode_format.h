@@ -18,7 +18,7 @@ namespace squirrel {
 
 constexpr std::string_view kBytecodeMagic{"\xFA\xFAPHSQ", 6};
 constexpr std::string_view kBytecodeTail{"TAIL"};
-constexpr uint32_t kBytecodeVersion = 2;
+constexpr uint32_t kBytecodeVersion = 3;
 constexpr uint8_t kBytecodeVarargs = 1;
 constexpr uint8_t kBytecodeGenerator = 2;
 // Nested functions deeper than this are refused (the compiler's own nesting limit is far lower).

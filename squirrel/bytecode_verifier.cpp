@@ -1,5 +1,5 @@
-// One table gives the operand kinds of every opcode (what opcodes.h says each field means); a
-// worklist walk over the code then follows every path and tracks how many traps it has pushed.
+// The operand kinds and flow of every opcode come from the opcode list (opcodes.h); a worklist walk over
+// the code follows every path and tracks how many traps it has pushed.
 
 #include "squirrel/bytecode_verifier.h"
 
@@ -11,88 +11,6 @@
 namespace squirrel {
 
 namespace {
-
-// What an operand field holds.
-enum Operand : uint8_t {
-    kUnused,
-    kReg,        // a register
-    kRegOrNone,  // a register, or kNoReg
-    kConst,      // a constant index
-    kNumber,     // a plain number
-    kOuter,      // a free-variable index
-    kProto,      // a nested-function index (Bx)
-    kJump,       // a jump offset (sBx) from the next instruction
-};
-
-// How the instruction continues.
-enum Flow : uint8_t {
-    kNext,      // on to the next instruction
-    kSkipNext,  // the next instruction, or the one after it
-    kBranch,    // the next instruction, or the jump target
-    kGoto,      // only the jump target
-    kEnd,       // leaves the function
-    kPushTrap,  // the next instruction with one more trap; the target (the handler) without it
-    kPopTrap,   // the next instruction with one trap fewer
-};
-
-struct Shape {
-    Operand a, b, c;  // for Bx/sBx forms, b holds the kind and c is kUnused
-    Flow flow;
-    bool wide;  // B and C together form Bx / sBx
-};
-
-constexpr std::array<Shape, OP_COUNT> makeShapes() {
-    std::array<Shape, OP_COUNT> s{};
-    auto abc = [&](OpCode op, Operand a, Operand b, Operand c) { s[op] = {a, b, c, kNext, false}; };
-    auto wide = [&](OpCode op, Operand a, Operand bx) { s[op] = {a, bx, kUnused, kNext, true}; };
-    wide(OP_LOADK, kReg, kConst);
-    wide(OP_LOADINT, kReg, kNumber);
-    abc(OP_LOADNULL, kReg, kNumber, kUnused);
-    abc(OP_LOADBOOL, kReg, kNumber, kUnused);
-    abc(OP_MOVE, kReg, kReg, kUnused);
-    abc(OP_GETOUTER, kReg, kOuter, kUnused);
-    wide(OP_GETENV, kReg, kConst);
-    wide(OP_SETENV, kReg, kConst);
-    wide(OP_GETROOT, kReg, kConst);
-    abc(OP_ROOT, kReg, kUnused, kUnused);
-    abc(OP_NEWTABLE, kReg, kNumber, kUnused);
-    abc(OP_NEWARRAY, kReg, kNumber, kUnused);
-    abc(OP_APPEND, kReg, kReg, kUnused);
-    for (OpCode op : {OP_GET, OP_SET,    OP_NEWSLOT, OP_DELETE, OP_ADD, OP_SUB,        OP_MUL,  OP_DIV,
-                      OP_MOD, OP_BITAND, OP_BITOR,   OP_BITXOR, OP_SHL, OP_SHR,        OP_USHR, OP_EQ,
-                      OP_NE,  OP_LT,     OP_LE,      OP_GT,     OP_GE,  OP_INSTANCEOF, OP_IN,   OP_DELEGATE})
-        abc(op, kReg, kReg, kReg);
-    for (OpCode op : {OP_GETK, OP_ADDK, OP_SUBK, OP_MULK, OP_DIVK, OP_MODK, OP_BITANDK, OP_BITORK, OP_BITXORK, OP_SHLK,
-                      OP_SHRK, OP_USHRK})
-        abc(op, kReg, kReg, kConst);
-    abc(OP_ADDI, kReg, kReg, kNumber);
-    abc(OP_SETK, kReg, kConst, kReg);
-    for (OpCode op : {OP_UNM, OP_NOT, OP_BITNOT, OP_RESUME, OP_TYPEOF, OP_CLONE, OP_VARGV})
-        abc(op, kReg, kReg, kUnused);
-    s[OP_JCMP] = {kReg, kReg, kNumber, kSkipNext, false};
-    s[OP_JCMPI] = {kReg, kNumber, kNumber, kSkipNext, false};
-    s[OP_JMP] = {kUnused, kJump, kUnused, kGoto, true};
-    s[OP_JMPF] = {kReg, kJump, kUnused, kBranch, true};
-    s[OP_JMPT] = {kReg, kJump, kUnused, kBranch, true};
-    abc(OP_CALL, kReg, kNumber, kNumber);
-    s[OP_TAILCALL] = {kReg, kNumber, kNumber, kEnd, false};
-    abc(OP_PREPCALL, kReg, kReg, kReg);
-    abc(OP_PREPCALLK, kReg, kReg, kConst);
-    s[OP_RETURN] = {kReg, kNumber, kUnused, kEnd, false};
-    wide(OP_CLOSURE, kReg, kProto);
-    abc(OP_YIELD, kReg, kNumber, kUnused);
-    s[OP_FOREACH] = {kReg, kReg, kReg, kSkipNext, false};
-    abc(OP_CLASS, kReg, kRegOrNone, kRegOrNone);
-    abc(OP_MEMBER, kReg, kReg, kNumber);
-    s[OP_THROW] = {kReg, kUnused, kUnused, kEnd, false};
-    s[OP_PUSHTRAP] = {kReg, kJump, kUnused, kPushTrap, true};
-    s[OP_POPTRAP] = {kUnused, kUnused, kUnused, kPopTrap, false};
-    abc(OP_VARGC, kReg, kUnused, kUnused);
-    abc(OP_LINE, kUnused, kUnused, kUnused);
-    return s;
-}
-
-constexpr std::array<Shape, OP_COUNT> kShapes = makeShapes();
 
 class Verifier {
 public:
@@ -114,10 +32,11 @@ public:
 private:
     bool reg(uint32_t r) const { return r < p_.maxRegs; }
 
-    bool operandValid(Operand kind, uint32_t value, int64_t pc, bool wide) const {
+    bool operandValid(OperandKind kind, uint32_t value, int64_t pc, bool wide) const {
         switch (kind) {
             case kUnused:
             case kNumber:
+            case kInt:
                 return true;
             case kReg:
                 return reg(value);
@@ -140,7 +59,7 @@ private:
     bool operandsValid(int64_t pc) const {
         uint32_t i = p_.code[static_cast<size_t>(pc)];
         if (opOf(i) >= OP_COUNT) return false;
-        const Shape& s = kShapes[opOf(i)];
+        const OpShape& s = kOpShapes[opOf(i)];
         uint32_t a = argA(i), b = s.wide ? argBx(i) : argB(i), c = argC(i);
         if (!operandValid(s.a, a, pc, s.wide) || !operandValid(s.b, b, pc, s.wide) ||
             (!s.wide && !operandValid(s.c, c, pc, false)))
@@ -164,8 +83,9 @@ private:
                 return reg(a + nested->nDefaults + nested->nOuters);
             }
             case OP_JCMP:
-            case OP_JCMPI:
-                return (c & ~(7u | kCmpInvert)) == 0 && (c & 7) <= kCmpNe;
+            case OP_JCMPI:  // takes the JMP after it when it does not skip it
+                return (c & ~(7u | kCmpInvert)) == 0 && (c & 7) <= kCmpNe && pc + 1 < size_ &&
+                       opOf(p_.code[static_cast<size_t>(pc) + 1]) == OP_JMP;
             default:
                 return true;
         }
@@ -179,7 +99,7 @@ private:
             int64_t pc = work_.back();
             work_.pop_back();
             uint32_t i = p_.code[static_cast<size_t>(pc)];
-            const Shape& s = kShapes[opOf(i)];
+            const OpShape& s = kOpShapes[opOf(i)];
             int32_t d = depth_[static_cast<size_t>(pc)];
             int64_t target = pc + 1 + (s.wide ? argSBx(i) : 0);
             bool ok = true;

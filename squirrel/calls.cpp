@@ -25,6 +25,10 @@ void unwindTo(Thread& th, size_t depth) {
         }
         // An inline frame's function sits above its caller's registers: nothing else clears it.
         if (f.flags & kFrameInline) th.stack[f.base - 1].setNull();
+        if (f.flags & kFrameSort) {  // the sort waiting for it ends too
+            th.sorts.pop_back();
+            --th.nativeDepth;
+        }
         popFrame(th);
     }
 }
@@ -47,11 +51,21 @@ void callNative(Thread& th, NativeClosureObject* nc, int32_t fnIndex, int32_t na
     f.top = base + nargs;
     f.trapBase = static_cast<uint32_t>(th.traps.size());
     th.top = f.top;
-    Value result = nc->fn(th, th.stack + base, nargs);
-    th.frames.pop_back();
-    clearRange(th, base, base + nargs);
-    th.top = th.frames.empty() ? 0 : th.frames.back().top;
-    if (th.top < fnIndex + 1) th.top = fnIndex + 1;
+    auto leave = [&] {
+        th.frames.pop_back();
+        clearRange(th, base, base + nargs);
+        th.top = th.frames.empty() ? 0 : th.frames.back().top;
+        if (th.top < fnIndex + 1) th.top = fnIndex + 1;
+    };
+    Value result;
+    try {
+        result = nc->fn(th, th.stack + base, nargs);
+    } catch (...) {
+        // An error leaves the native's frame first: the call stack its report shows ends at the caller.
+        leave();
+        throw;
+    }
+    leave();
     th.stack[fnIndex] = std::move(result);
 }
 
@@ -114,12 +128,17 @@ bool enterClosure(Thread& th, ClosureObject* cl, int32_t fnIndex, int32_t nargs,
     return true;
 }
 
+// _call(original_this, params...) with the called object as `this`. As in the original, an error inside
+// it is dropped and the call fails as the call of an object without _call.
 Value callMetaCall(Thread& th, const Value& mm, int32_t fnIndex, int32_t nargs) {
-    // _call(original_this, params...) with the called object as `this`.
     std::vector<Value> args(static_cast<size_t>(nargs) + 1);
     args[0] = th.stack[fnIndex];
     for (int32_t k = 0; k < nargs; ++k) args[static_cast<size_t>(k) + 1] = th.stack[fnIndex + 1 + k];
-    return callValue(th, mm, args.data(), nargs + 1);
+    try {
+        return callValue(th, mm, args.data(), nargs + 1, false);
+    } catch (const ScriptError&) {
+        raise(std::string("attempt to call '") + typeName(args[0].type) + "'");
+    }
 }
 
 }  // namespace
@@ -197,6 +216,36 @@ Value callValue(Thread& th, const Value& fn, const Value* args, int32_t nargs, b
     Value result = std::move(th.stack[fnIndex]);
     clearRange(th, fnIndex, fnIndex + 1 + nargs);
     th.top = savedTop;
+    return result;
+}
+
+Value callWithTwo(Thread& th, const Value& fn, const Value& self, const Value& a, const Value& b) {
+    const int32_t fnIndex = th.top;
+    const size_t depth = th.frames.size();
+    if (fn.type != Type::Closure || th.vm->debugHookArmed ||
+        !pushPlainFrame(th, static_cast<ClosureObject*>(fn.o), fnIndex, 3)) {
+        const Value args[3] = {self, a, b};
+        return callValue(th, fn, args, 3, false);
+    }
+    // The slots above the running frame hold no references.
+    copyToUnreferenced(th.stack[fnIndex], fn);
+    copyToUnreferenced(th.stack[fnIndex + 1], self);
+    copyToUnreferenced(th.stack[fnIndex + 2], a);
+    copyToUnreferenced(th.stack[fnIndex + 3], b);
+    ++th.nativeDepth;
+    try {
+        checkNativeNesting(th);
+        execute(th, static_cast<uint32_t>(depth), false);
+    } catch (...) {
+        --th.nativeDepth;
+        unwindTo(th, depth);
+        th.stack[fnIndex].setNull();
+        th.top = fnIndex;
+        throw;
+    }
+    --th.nativeDepth;
+    Value result = std::move(th.stack[fnIndex]);
+    th.top = fnIndex;
     return result;
 }
 

@@ -82,6 +82,11 @@ bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
     return true;
 }
 
+// Calls `fn` with `self` as `this` and the arguments a and b, without reporting an error: what callValue
+// does, on a short path when `fn` is a plain script function taking exactly them (a sort's compare
+// function, called thousands of times a sort).
+Value callWithTwo(Thread& thread, const Value& fn, const Value& self, const Value& a, const Value& b);
+
 // Pushes the frame of a suspended generator (kFrameInline, `generator` set) above the running frame,
 // whose OP_RESUME or OP_FOREACH resumes it: its next yield or its return ends the frame and hands the
 // value to that instruction. Raises for a dead or running generator.

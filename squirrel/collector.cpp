@@ -1,11 +1,14 @@
 // The cycle collector run by collectgarbage(): marks everything reachable from the VM's roots, then
 // breaks the references held by every unreached collectable object so reference counting frees them.
 
+#include <unordered_set>
+
 #include "squirrel/vm.h"
 
 namespace squirrel {
 
 Object* gcListHead();
+void logFreedCollectables(std::unordered_set<const Object*>* log);
 
 namespace {
 
@@ -209,10 +212,20 @@ int32_t collectGarbage(Vm&) {
             garbage.push_back(o);
     }
     for (Object* o : markedUntracked) o->gcMark = 0;
-    for (Object* o : garbage) retain(o);
-    for (Object* o : garbage) breakReferences(o);
-    for (Object* o : garbage) release(o);
-    return static_cast<int32_t>(garbage.size());
+    // As the original: the unreached objects are finished one by one, newest first, and counted; one that
+    // an earlier one's finishing has freed (its last references gone) is neither finished nor counted.
+    std::unordered_set<const Object*> freed;
+    logFreedCollectables(&freed);
+    int32_t count = 0;
+    for (Object* o : garbage) {
+        if (freed.count(o)) continue;
+        ++count;
+        retain(o);
+        breakReferences(o);
+        release(o);
+    }
+    logFreedCollectables(nullptr);
+    return count;
 }
 
 }  // namespace squirrel

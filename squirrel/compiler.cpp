@@ -171,14 +171,6 @@ private:
             if (fs_->outers[i] == name) return static_cast<int32_t>(i);
         return -1;
     }
-    bool findConstant(const std::string& name, Value& out) {
-        auto* consts = static_cast<TableObject*>(vm_.constTable.o);
-        if (vm_.constTable.type != Type::Table) return false;
-        Value* v = consts->find(makeString(name));
-        if (!v) return false;
-        out = *v;
-        return true;
-    }
 
     // --- functions ---
     void beginFunction(FuncState& fs, Node* fn, const std::string& name, const std::vector<std::string>& params,
@@ -296,9 +288,6 @@ private:
                 break;
             case NodeKind::Throw:
                 emitABC(OP_THROW, exprAny(n->kid(0)), 0, 0);
-                break;
-            case NodeKind::Constant:
-                constantStatement(n);
                 break;
             default:
                 exprDiscard(n);
@@ -453,11 +442,11 @@ private:
         int32_t keyReg = allocReg();
         int32_t valReg = allocReg();
         emitABC(OP_LOADNULL, keyReg, 1, 0);
-        if (!n->params.empty())
-            declareLocal(n->params[0], keyReg);
-        else
-            declareHidden(keyReg);
+        // Named as the original names them, so that error reports list them alike: the key (@INDEX@ when
+        // the loop has no key variable), the value, and the iteration state (@ITERATOR@).
+        declareLocal(n->params.empty() ? "@INDEX@" : n->params[0], keyReg);
         declareLocal(n->text, valReg);
+        declareLocal("@ITERATOR@", state);
         // The step sits at the bottom, with the jump back into the body after it (see OP_FOREACH).
         size_t toStep = emitJump(OP_JMP, 0);
         size_t body = pc();
@@ -540,7 +529,8 @@ private:
         declareHidden(errReg);
         size_t trap = emitJump(OP_PUSHTRAP, errReg);
         ++fs_->trapDepth;
-        scopedStatement(n->kid(0));
+        // The protected statement opens no scope of its own (a `local` there stays visible after the try).
+        statement(n->kid(0));
         --fs_->trapDepth;
         emitABC(OP_POPTRAP, 0, 0, 0);
         size_t jend = emitJump(OP_JMP, 0);
@@ -561,19 +551,6 @@ private:
                 return Value(n->floatValue);
             default:
                 return makeString(n->text);
-        }
-    }
-
-    void constantStatement(Node* n) {
-        auto* consts = static_cast<TableObject*>(vm_.constTable.o);
-        if (vm_.constTable.type != Type::Table) error("the const table is not a table", n);
-        if (n->op == 1) {
-            TableObject* e = newTable();
-            Value ev(static_cast<Object*>(e));
-            for (auto& m : n->kids) e->set(makeString(m->text), literalValue(m->kid(0)));
-            consts->set(makeString(n->text), ev);
-        } else {
-            consts->set(makeString(n->text), literalValue(n->kid(0)));
         }
     }
 
@@ -598,24 +575,17 @@ private:
         fs_->freeReg = save;
     }
 
-    // Where a plain identifier lives.
-    enum class NameKind { Local, Outer, Constant, Global };
-    NameKind resolve(const std::string& name, int32_t& index, Value& constant) {
-        index = findLocal(name);
-        if (index >= 0) return NameKind::Local;
-        index = findOuter(name);
-        if (index >= 0) return NameKind::Outer;
-        if (findConstant(name, constant)) return NameKind::Constant;
-        return NameKind::Global;
+    // Where a name the parser resolved lives: a local's register or a free variable's index.
+    int32_t nameIndex(const Node* n) {
+        int32_t index = n->op == kNameLocal ? findLocal(n->text) : n->op == kNameOuter ? findOuter(n->text) : 0;
+        if (index < 0) error("internal error: unknown name " + n->text, n);
+        return index;
     }
+    static bool isLocal(const Node* n) { return n->kind == NodeKind::Ident && n->op == kNameLocal; }
 
     // A register holding the value of `n`: a local's own register, or a new temporary.
     int32_t exprAny(Node* n) {
-        if (n->kind == NodeKind::Ident) {
-            int32_t r = findLocal(n->text);
-            if (r >= 0) return r;
-        }
-        if (n->kind == NodeKind::This) return 0;
+        if (isLocal(n)) return nameIndex(n);
         int32_t t = allocReg();
         exprTo(n, t);
         return t;
@@ -652,17 +622,6 @@ private:
         }
     }
 
-    Value enumMember(Node* dot) {
-        Node* obj = dot->kid(0);
-        if (obj->kind != NodeKind::Ident) return Value();
-        int32_t idx;
-        Value c;
-        if (resolve(obj->text, idx, c) != NameKind::Constant || c.type != Type::Table) return Value();
-        Value* member = static_cast<TableObject*>(c.o)->find(makeString(dot->text));
-        if (!member) error("invalid constant [" + obj->text + "." + dot->text + "]", dot);
-        return *member;
-    }
-
     void exprTo(Node* n, int32_t target) {
         int32_t save = fs_->freeReg;
         switch (n->kind) {
@@ -685,29 +644,31 @@ private:
             case NodeKind::False:
                 emitABC(OP_LOADBOOL, target, n->kind == NodeKind::True, 0);
                 break;
-            case NodeKind::This:
-                if (target != 0) emitABC(OP_MOVE, target, 0, 0);
+            case NodeKind::Literal:
+                if (n->literal.type == Type::Null)
+                    emitABC(OP_LOADNULL, target, 0, 0);
+                else
+                    loadConstant(n->literal, target);
                 break;
-            case NodeKind::Ident: {
-                int32_t idx;
-                Value c;
-                switch (resolve(n->text, idx, c)) {
-                    case NameKind::Local:
-                        if (idx != target) emitABC(OP_MOVE, target, idx, 0);
-                        break;
-                    case NameKind::Outer:
-                        emitABC(OP_GETOUTER, target, idx, 0);
-                        break;
-                    case NameKind::Constant:
-                        loadConstant(c, target);
-                        break;
-                    case NameKind::Global: {
-                        uint32_t k = stringConstant(n->text);
-                        checkConstIndex(k);
-                        emitABx(OP_GETENV, target, k);
-                        break;
-                    }
+            case NodeKind::Root:
+                emitABC(OP_ROOT, target, 0, 0);
+                break;
+            case NodeKind::Ident:
+                if (n->op == kNameLocal) {
+                    int32_t idx = nameIndex(n);
+                    if (idx != target) emitABC(OP_MOVE, target, idx, 0);
+                } else if (n->op == kNameOuter) {
+                    emitABC(OP_GETOUTER, target, nameIndex(n), 0);
+                } else {
+                    uint32_t k = stringConstant(n->text);
+                    checkConstIndex(k);
+                    emitABx(OP_GETENV, target, k);
                 }
+                break;
+            case NodeKind::Parent: {
+                int32_t obj = exprAny(n->kid(0));
+                fs_->line = n->line;
+                emitABC(OP_GETPARENT, target, obj, 0);
                 break;
             }
             case NodeKind::RootIdent: {
@@ -717,11 +678,6 @@ private:
                 break;
             }
             case NodeKind::Dot: {
-                Value member = enumMember(n);
-                if (!member.isNull()) {
-                    loadConstant(member, target);
-                    break;
-                }
                 int32_t obj = exprAny(n->kid(0));
                 fs_->line = n->line;
                 uint32_t k = stringConstant(n->text);
@@ -777,9 +733,15 @@ private:
             case NodeKind::Assign:
                 assign(n, target);
                 break;
+            case NodeKind::TempAssign:
+                tempAssign(n, target);
+                break;
             case NodeKind::PreIncr:
             case NodeKind::PostIncr:
                 increment(n, target, false);
+                break;
+            case NodeKind::TempIncr:
+                tempIncrement(n, target);
                 break;
             case NodeKind::Function:
                 functionLiteral(n, target);
@@ -789,7 +751,7 @@ private:
                 break;
             case NodeKind::Table: {
                 int32_t t = target < localTop() ? allocReg() : target;
-                emitABC(OP_NEWTABLE, t, static_cast<int32_t>(std::min<size_t>(n->kids.size() / 2, 255)), 0);
+                emitABx(OP_NEWTABLE, t, static_cast<uint32_t>(std::min<size_t>(n->kids.size() / 2, 0xFFFF)));
                 for (size_t i = 0; i + 1 < n->kids.size(); i += 2) {
                     int32_t s2 = fs_->freeReg;
                     int32_t k = exprAny(n->kid(i));
@@ -874,9 +836,7 @@ private:
     // fresh temporary (saves a register), else wherever exprAny puts it.
     int32_t firstOperand(Node* operand, int32_t target) {
         bool freshTemp = target >= localTop() && target == fs_->freeReg - 1;
-        bool isLocal =
-            operand->kind == NodeKind::This || (operand->kind == NodeKind::Ident && findLocal(operand->text) >= 0);
-        if (!freshTemp || isLocal) return exprAny(operand);
+        if (!freshTemp || isLocal(operand)) return exprAny(operand);
         exprTo(operand, target);
         return target;
     }
@@ -939,12 +899,11 @@ private:
                 error("unknown operator", n);
         }
         Node* rhs = n->kid(1);
-        if ((op == OP_ADD || op == OP_SUB) && rhs->kind == NodeKind::Integer && rhs->intValue > -128 &&
+        if ((op == OP_ADD || op == OP_SUB) && rhs->kind == NodeKind::Integer && rhs->intValue >= -128 &&
             rhs->intValue < 128) {
             int32_t a = firstOperand(n->kid(0), target);
-            int32_t imm = op == OP_ADD ? rhs->intValue : -rhs->intValue;
             fs_->line = n->line;
-            emitABC(OP_ADDI, target, a, imm & 0xFF);
+            emitABC(op == OP_ADD ? OP_ADDI : OP_SUBI, target, a, rhs->intValue & 0xFF);
             return;
         }
         bool arithmetic = op >= OP_ADD && op <= OP_MOD, bitwiseOp = op >= OP_BITAND && op <= OP_USHR;
@@ -968,7 +927,7 @@ private:
     // For `obj.name` with a name among the first 256 constants: evaluates the object into a register and
     // gives the constant's index, for GETK and SETK. False (nothing emitted) for any other target.
     bool objectAndConstantKey(Node* e, int32_t& obj, int32_t& k) {
-        if (e->kind != NodeKind::Dot || !enumMember(e).isNull()) return false;
+        if (e->kind != NodeKind::Dot) return false;
         uint32_t index = stringConstant(e->text);
         if (index >= 256) return false;
         obj = exprAny(e->kid(0));
@@ -994,13 +953,13 @@ private:
                 key = allocReg();
                 loadConstant(makeString(e->text), key);
                 break;
-            case NodeKind::Ident:
+            case NodeKind::Ident:  // a global name: a slot of `this`
                 obj = 0;
                 key = allocReg();
                 loadConstant(makeString(e->text), key);
                 break;
             default:
-                error("can't assign expression", e);
+                error("internal error: not a slot", e);
         }
     }
 
@@ -1019,27 +978,43 @@ private:
         }
     }
 
+    // `dst = src op rhs` of the compound assignment `n` (src is read when the operation runs): a small
+    // integer operand of += and -= goes in the instruction, a number literal into the constant form.
+    void emitCompound(Node* n, int32_t dst, int32_t src) {
+        const OpCode op = compoundOp(n->op);
+        Node* rhs = n->kid(1);
+        if ((op == OP_ADD || op == OP_SUB) && rhs->kind == NodeKind::Integer && rhs->intValue >= -128 &&
+            rhs->intValue < 128) {
+            fs_->line = n->line;
+            emitABC(op == OP_ADD ? OP_ADDI : OP_SUBI, dst, src, rhs->intValue & 0xFF);
+            return;
+        }
+        if (rhs->kind == NodeKind::Integer || rhs->kind == NodeKind::Float) {
+            uint32_t k = constant(literalValue(rhs));
+            if (k < 256) {
+                fs_->line = n->line;
+                emitABC(static_cast<OpCode>(OP_ADDK + (op - OP_ADD)), dst, src, static_cast<int32_t>(k));
+                return;
+            }
+        }
+        int32_t v = exprAny(rhs);
+        fs_->line = n->line;
+        emitABC(op, dst, src, v);
+    }
+
     // Assignment of every form; the result goes to `target` unless it is -1.
     void assign(Node* n, int32_t target) {
         Node* lhs = n->kid(0);
         Node* rhs = n->kid(1);
         int32_t op = n->op;
-        if (lhs->kind == NodeKind::Vargv) error("can't assign expression", n);
-        if (lhs->kind == NodeKind::Dot && !enumMember(lhs).isNull()) error("free variables cannot be modified", n);
         if (lhs->kind == NodeKind::Ident) {
-            int32_t idx;
-            Value c;
-            NameKind kind = resolve(lhs->text, idx, c);
-            if (kind == NameKind::Outer || kind == NameKind::Constant) error("free variables cannot be modified", n);
-            if (kind == NameKind::Local) {
-                if (op == kTokNewSlot) error("can't 'create' a local slot", n);
+            if (lhs->op == kNameLocal) {
+                int32_t idx = nameIndex(lhs);
                 if (op == '=') {
                     exprToSafe(rhs, idx);
                 } else {
                     int32_t save = fs_->freeReg;
-                    int32_t v = exprAny(rhs);
-                    fs_->line = n->line;
-                    emitABC(compoundOp(op), idx, idx, v);
+                    emitCompound(n, idx, idx);
                     fs_->freeReg = save;
                 }
                 if (target >= 0 && target != idx) emitABC(OP_MOVE, target, idx, 0);
@@ -1060,9 +1035,7 @@ private:
                 checkConstIndex(k);
                 fs_->line = n->line;
                 emitABx(OP_GETENV, t, k);
-                int32_t v = exprAny(rhs);
-                fs_->line = n->line;
-                emitABC(compoundOp(op), t, t, v);
+                emitCompound(n, t, t);
                 emitABx(OP_SETENV, t, k);
                 if (target >= 0) emitABC(OP_MOVE, target, t, 0);
                 return;
@@ -1088,40 +1061,79 @@ private:
         int32_t t = allocReg();
         fs_->line = n->line;
         emitABC(constantKey ? OP_GETK : OP_GET, t, obj, key);
-        int32_t v = exprAny(rhs);
-        fs_->line = n->line;
-        emitABC(compoundOp(op), t, t, v);
-        emitABC(constantKey ? OP_SETK : OP_SET, obj, key, t);
+        emitCompound(n, t, t);
+        emitABC(constantKey ? OP_SETKQ : OP_SETQ, obj, key, t);
         if (target >= 0) emitABC(OP_MOVE, target, t, 0);
+    }
+
+    // dst = src + amount (amount is +1 or -1): a decrement is a subtraction of 1, for metamethods.
+    void emitStep(int32_t dst, int32_t src, int32_t amount) { emitABC(amount < 0 ? OP_SUBI : OP_ADDI, dst, src, 1); }
+
+    // `expr = v` or `expr op= v` where expr is no place: its value is computed into a temporary that the
+    // assignment then changes, and the temporary is the result.
+    void tempAssign(Node* n, int32_t target) {
+        int32_t save = fs_->freeReg;
+        int32_t t = allocReg();
+        exprTo(n->kid(0), t);
+        if (n->op == '=') {
+            int32_t v = exprAny(n->kid(1));
+            fs_->line = n->line;
+            emitABC(OP_MOVE, t, v, 0);
+        } else {
+            emitCompound(n, t, t);
+        }
+        if (target >= 0) emitABC(OP_MOVE, target, t, 0);
+        fs_->freeReg = save;
+    }
+
+    // ++ or -- of a value that is no place (`--1` is 0): done on a temporary holding it.
+    void tempIncrement(Node* n, int32_t target) {
+        int32_t save = fs_->freeReg;
+        int32_t t = allocReg();
+        exprTo(n->kid(0), t);
+        fs_->line = n->line;
+        bool post = n->intValue != 0;
+        if (post && target >= 0) emitABC(OP_MOVE, target, t, 0);
+        emitStep(t, t, n->op);
+        if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
+        fs_->freeReg = save;
     }
 
     // ++x, --x, x++, x--; `discard` when the value is unused.
     void increment(Node* n, int32_t target, bool discard) {
         Node* e = n->kid(0);
         bool post = n->kind == NodeKind::PostIncr && !discard;
-        int32_t amount = n->op & 0xFF;
+        int32_t amount = n->op;
         if (e->kind == NodeKind::Ident) {
-            int32_t idx;
-            Value c;
-            NameKind kind = resolve(e->text, idx, c);
-            if (kind == NameKind::Outer || kind == NameKind::Constant) error("free variables cannot be modified", n);
-            if (kind == NameKind::Local) {
+            if (e->op == kNameLocal) {
+                int32_t idx = nameIndex(e);
                 fs_->line = n->line;
                 if (post) emitABC(OP_MOVE, target, idx, 0);
-                emitABC(OP_ADDI, idx, idx, amount);
+                emitStep(idx, idx, amount);
                 if (!post && target >= 0 && target != idx) emitABC(OP_MOVE, target, idx, 0);
                 return;
             }
         }
+        int32_t t = allocReg();
+        if (e->kind == NodeKind::Ident) {  // a global name: read and stored as GETENV and SETENV do
+            uint32_t k = stringConstant(e->text);
+            checkConstIndex(k);
+            fs_->line = n->line;
+            emitABx(OP_GETENV, t, k);
+            if (post) emitABC(OP_MOVE, target, t, 0);
+            emitStep(t, t, amount);
+            emitABx(OP_SETENV, t, k);
+            if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
+            return;
+        }
         int32_t obj, key;
         bool constantKey = objectAndConstantKey(e, obj, key);
         if (!constantKey) objectAndKey(e, obj, key);
-        int32_t t = allocReg();
         fs_->line = n->line;
         emitABC(constantKey ? OP_GETK : OP_GET, t, obj, key);
         if (post) emitABC(OP_MOVE, target, t, 0);
-        emitABC(OP_ADDI, t, t, amount);
-        emitABC(constantKey ? OP_SETK : OP_SET, obj, key, t);
+        emitStep(t, t, amount);
+        emitABC(constantKey ? OP_SETKQ : OP_SETQ, obj, key, t);
         if (!post && target >= 0) emitABC(OP_MOVE, target, t, 0);
     }
 
@@ -1147,7 +1159,8 @@ private:
         int32_t save = fs_->freeReg;
         uint32_t thisFromFrame = 0;  // the call itself copies `this` (R[0]) into thisReg
         int32_t calleeLocal = -1;    // the call takes the function from this local rather than from base
-        if (callee->kind == NodeKind::Dot && enumMember(callee).isNull()) {
+        bool member = n->op == kCallMember;
+        if (member && callee->kind == NodeKind::Dot) {
             int32_t obj = exprAny(callee->kid(0));
             uint32_t k = stringConstant(callee->text);
             fs_->line = callee->line;
@@ -1158,16 +1171,16 @@ private:
                 loadConstant(makeString(callee->text), key);
                 emitABC(OP_PREPCALL, base, obj, key);
             }
-        } else if (callee->kind == NodeKind::Index) {
+        } else if (member && callee->kind == NodeKind::Index) {
             int32_t obj = exprAny(callee->kid(0));
             int32_t key = exprAny(callee->kid(1));
             fs_->line = callee->line;
             emitABC(OP_PREPCALL, base, obj, key);
-        } else if (callee->kind == NodeKind::RootIdent) {
+        } else if (member && callee->kind == NodeKind::RootIdent) {
             exprTo(callee, base);
             emitABC(OP_ROOT, thisReg, 0, 0);
         } else {
-            if (callee->kind == NodeKind::Ident) calleeLocal = findLocal(callee->text);
+            if (isLocal(callee)) calleeLocal = nameIndex(callee);
             // The call reads the local when it runs, after the arguments: none of them may assign it.
             if (calleeLocal < 0 || calleeLocal >= kMaxCalleeLocal || assignsName(n, callee->text, 1)) {
                 calleeLocal = -1;
@@ -1230,7 +1243,7 @@ private:
 
 bool compileChunk(Vm& vm, std::string_view source, std::string_view sourceName, Value& protoOut, CompileError& error) {
     try {
-        Parser parser(source);
+        Parser parser(source, vm);
         NodePtr chunk = parser.parseChunk();
         CodeGen gen(vm, sourceName);
         protoOut = gen.compileMain(chunk.get());

@@ -63,7 +63,7 @@ Value finishThreadRun(Thread& target) {
     return result;
 }
 
-Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs) {
+Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs, bool raiseError) {
     checkNativeNesting(caller);
     Vm& vm = *caller.vm;
     Thread* previous = vm.current;
@@ -73,9 +73,9 @@ Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs) {
     try {
         if (start) {
             target.suspendableDepth = target.nativeDepth;
-            if (prepareCall(target, 0, nargs, 0)) execute(target, 0, true);
+            if (prepareCall(target, 0, nargs, 0)) execute(target, 0, raiseError);
         } else {
-            execute(target, 0, true);
+            execute(target, 0, raiseError);
         }
     } catch (...) {
         vm.current = previous;
@@ -92,14 +92,16 @@ Value runThread(Thread& caller, Thread& target, bool start, int32_t nargs) {
 
 }  // namespace
 
+// As in the original: calling a thread that is not idle fails with a null error, and an error in the
+// called thread reaches the caller unreported.
 Value callThread(Thread& caller, Thread& target, const Value* args, int32_t nargs) {
-    if (target.status != Thread::Idle) raise("cannot call a running or suspended thread");
+    if (target.status != Thread::Idle) raise(Value());
     if (nargs + 2 >= target.stackSize) raise("stack overflow");
     target.stack[0] = target.function;
     for (int32_t k = 0; k < nargs; ++k) target.stack[1 + k] = args[k];
     target.top = 1 + nargs;
     if (target.top > target.highWater) target.highWater = target.top;
-    return runThread(caller, target, true, nargs);
+    return runThread(caller, target, true, nargs, false);
 }
 
 Value wakeupThread(Thread& caller, Thread& target, const Value& value) {
@@ -107,6 +109,6 @@ Value wakeupThread(Thread& caller, Thread& target, const Value& value) {
         raise(std::string("cannot wakeup a ") + (target.status == Thread::Idle ? "idle" : "running") + " thread");
     }
     target.stack[target.suspendSlot] = value;
-    return runThread(caller, target, false, 0);
+    return runThread(caller, target, false, 0, true);
 }
 }  // namespace squirrel

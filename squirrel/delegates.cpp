@@ -1,10 +1,14 @@
 // The default delegates: the built-in methods every value type answers to (len(), slice(),
 // append(), call(), getstatus(), ref(), ...).
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "squirrel/calls.h"
+#include "squirrel/heap_sort.h"
 #include "squirrel/native_registration.h"
 #include "squirrel/vm.h"
 
@@ -58,34 +62,46 @@ Value numToChar(Thread&, Value* args, int32_t) {
 }
 
 // --- strings ---
-Value strToInteger(Thread&, Value* args, int32_t) {
-    const char* s = asString(args[0])->chars();
-    char* end;
-    long v = std::strtol(s, &end, 10);
-    if (end == s) raise("cannot convert the string");
-    return Value(static_cast<int32_t>(v));
-}
-// Only an optional sign, digits and one decimal point count, as in the reference (no exponent).
-Value strToFloat(Thread&, Value* args, int32_t) {
-    std::string_view s = asString(args[0])->view();
-    size_t k = 0;
-    while (k < s.size() && std::isspace(static_cast<unsigned char>(s[k]))) ++k;
-    size_t start = k;
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-    size_t digits = 0;
-    while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k, ++digits;
-    if (k < s.size() && s[k] == '.') {
-        ++k;
-        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k, ++digits;
+// Plain decimal text, an optional '-' and one to nine digits with nothing after them, read as strtol
+// reads it but without its locale and overflow work: the common case of stringNumber() below.
+std::optional<int32_t> plainDecimal(const char* s) {
+    const bool negative = *s == '-';
+    const char* digits = s + (negative ? 1 : 0);
+    int32_t v = 0;
+    const char* p = digits;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (p - digits == 9) return std::nullopt;
+        v = v * 10 + (*p - '0');
     }
-    if (!digits) raise("cannot convert the string");
-    std::string number(s.substr(start, k - start));
-    return Value(static_cast<float>(std::strtod(number.c_str(), nullptr)));
+    if (p == digits || *p != '\0') return std::nullopt;
+    return negative ? -v : v;
 }
 
-// Resolves slice(start, [end]) bounds for a sequence of `length` items.
+// A string's number as the original reads it: text with a '.' through strtod, anything else through
+// strtol cut to 32 bits; either way only as far as a zero byte, and floats are single precision.
+Value stringNumber(const Value& string) {
+    const char* s = asString(string)->chars();
+    if (std::optional<int32_t> plain = plainDecimal(s)) return Value(*plain);
+    char* end;
+    if (std::strchr(s, '.')) {
+        auto f = static_cast<float>(std::strtod(s, &end));
+        if (end == s) raise("cannot convert the string");
+        return Value(f);
+    }
+    long v = std::strtol(s, &end, 10);
+    if (end == s) raise("cannot convert the string");
+    return Value(static_cast<int32_t>(static_cast<uint32_t>(v)));
+}
+Value strToInteger(Thread&, Value* args, int32_t) {
+    return Value(stringNumber(args[0]).toInt());
+}
+Value strToFloat(Thread&, Value* args, int32_t) {
+    return Value(stringNumber(args[0]).toFloat());
+}
+
+// Resolves slice([start, [end]]) bounds for a sequence of `length` items: the whole by default.
 void sliceBounds(Value* args, int32_t nargs, int32_t length, int32_t& start, int32_t& end) {
-    start = args[1].toInt();
+    start = nargs > 1 ? args[1].toInt() : 0;
     end = nargs > 2 ? args[2].toInt() : length;
     if (start < 0) start += length;
     if (end < 0) end += length;
@@ -99,13 +115,19 @@ Value strSlice(Thread&, Value* args, int32_t nargs) {
     sliceBounds(args, nargs, static_cast<int32_t>(s->length), start, end);
     return makeString(s->view().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
+// As the original finds: from a start inside the string (never at its end), and as C text (the subject
+// and the text sought end at a zero byte).
 Value strFind(Thread&, Value* args, int32_t nargs) {
-    std::string_view s = asString(args[0])->view();
+    StringObject* s = asString(args[0]);
     int32_t from = nargs > 2 ? args[2].toInt() : 0;
-    if (from < 0 || static_cast<size_t>(from) > s.size()) return Value();
-    size_t at = s.find(asString(args[1])->view(), static_cast<size_t>(from));
-    if (at == std::string_view::npos) return Value();
-    return Value(static_cast<int32_t>(at));
+    if (from < 0 || static_cast<uint32_t>(from) >= s->length) return Value();
+    // Both as C text. A one-character needle, the usual case, goes through strchr, which finds the
+    // same place for less.
+    const char* needle = asString(args[1])->chars();
+    const char* at = needle[0] != '\0' && needle[1] == '\0' ? std::strchr(s->chars() + from, needle[0])
+                                                            : std::strstr(s->chars() + from, needle);
+    if (!at) return Value();
+    return Value(static_cast<int32_t>(at - s->chars()));
 }
 Value strCase(Value* args, int (*convert)(int)) {
     std::string s(asString(args[0])->view());
@@ -126,7 +148,7 @@ Value tableRawGet(Thread&, Value* args, int32_t) {
     return out;
 }
 Value tableRawSet(Thread&, Value* args, int32_t) {
-    if (args[1].isNull()) raise("null cannot be used as index");
+    if (args[1].isNull()) raise("null key");
     tableOf(args[0])->set(args[1], args[2]);
     return args[0];
 }
@@ -144,7 +166,7 @@ Value rawIn(Thread&, Value* args, int32_t) {
 }
 Value tableClear(Thread&, Value* args, int32_t) {
     tableOf(args[0])->clear();
-    return args[0];
+    return Value();
 }
 
 // --- arrays ---
@@ -218,36 +240,42 @@ Value arraySlice(Thread&, Value* args, int32_t nargs) {
 Value arrayClear(Thread&, Value* args, int32_t) {
     std::vector<Value> old = std::move(arrayOf(args[0])->items);
     arrayOf(args[0])->items.clear();
-    return args[0];
-}
-
-// Merge sort: stable, and sound whatever the comparison function answers.
-Value arraySort(Thread& th, Value* args, int32_t nargs) {
-    Value arrayValue = args[0];
-    Value cmp = nargs > 1 ? args[1] : Value();
-    std::vector<Value> items = arrayOf(arrayValue)->items;
-    auto less = [&](const Value& a, const Value& b) {
-        if (cmp.isNull()) return compare(th, a, b) < 0;
-        Value callArgs[3] = {vmOf(th).rootTable, a, b};
-        Value r = callValue(th, cmp, callArgs, 3, false);
-        if (r.type != Type::Integer && r.type != Type::Float)
-            raise("numeric value expected as return value of the compare function");
-        return r.toFloat() < 0;
-    };
-    std::vector<Value> scratch(items.size());
-    for (size_t width = 1; width < items.size(); width *= 2) {
-        for (size_t lo = 0; lo < items.size(); lo += 2 * width) {
-            size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
-            size_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi) scratch[out++] = less(items[b], items[a]) ? items[b++] : items[a++];
-            while (a < mid) scratch[out++] = items[a++];
-            while (b < hi) scratch[out++] = items[b++];
-        }
-        items.swap(scratch);
-    }
-    arrayOf(arrayValue)->items = std::move(items);
     return Value();
 }
+
+}  // namespace
+
+// The sort the interpreter does not run itself (see OP_CALL): without a compare function, or with one
+// that is not a plain script function.
+Value arraySort(Thread& th, Value* args, int32_t nargs) {
+    Value arrayValue = args[0];
+    ArrayObject* array = arrayOf(arrayValue);
+    if (array->items.size() <= 1) return Value();
+    if (nargs > 1) {
+        Value cmp = args[1];
+        Value root = vmOf(th).rootTable;
+        for (HeapSorter sorter(array); !sorter.done();) {
+            Value r = callWithTwo(th, cmp, root, sorter.first(), sorter.second());
+            sorter.resume(compareAnswer(r));
+        }
+        return Value();
+    }
+    // Integers alone: equal ones cannot be told apart, so any sort gives the heap sort's result.
+    std::vector<Value>& items = array->items;
+    if (std::all_of(items.begin(), items.end(), [](const Value& v) { return v.type == Type::Integer; })) {
+        std::sort(items.begin(), items.end(), [](const Value& a, const Value& b) { return a.i < b.i; });
+        return Value();
+    }
+    for (HeapSorter sorter(array); !sorter.done();) sorter.resume(compare(th, sorter.first(), sorter.second()));
+    return Value();
+}
+
+int32_t compareAnswer(const Value& r) {
+    if (!r.isNumber()) raise("numeric value expected as return value of the compare function");
+    return r.toInt();
+}
+
+namespace {
 
 // --- functions ---
 Value fnCall(Thread& th, Value* args, int32_t nargs, bool raiseError) {
@@ -293,6 +321,48 @@ Value fnBindEnv(Thread&, Value* args, int32_t) {
     n->env = weak;
     return result;
 }
+// The bit the original's type checks give each type.
+int32_t typeCheckBit(Type t) {
+    switch (t) {
+        case Type::Null:
+            return 0x1;
+        case Type::Integer:
+            return 0x2;
+        case Type::Float:
+            return 0x4;
+        case Type::Bool:
+            return 0x8;
+        case Type::String:
+            return 0x10;
+        case Type::Table:
+            return 0x20;
+        case Type::Array:
+            return 0x40;
+        case Type::UserData:
+            return 0x80;
+        case Type::Closure:
+            return 0x100;
+        case Type::NativeClosure:
+            return 0x200;
+        case Type::Generator:
+            return 0x400;
+        case Type::Thread:
+            return 0x1000;
+        case Type::FuncProto:
+            return 0x2000;
+        case Type::Class:
+            return 0x4000;
+        case Type::Instance:
+            return 0x8000;
+        case Type::WeakRef:
+            return 0x10000;
+    }
+    return 0;
+}
+
+// What the original tells of a function: its name, whether it is native, and for a script function
+// its source, parameters and whether it takes more; for a native its parameter count check and type
+// checks (null without them, -1 for an argument of any type).
 Value fnGetInfos(Thread&, Value* args, int32_t) {
     TableObject* t = newTable();
     Value result(static_cast<Object*>(t));
@@ -306,19 +376,23 @@ Value fnGetInfos(Thread&, Value* args, int32_t) {
         params->items = p->paramNames;
         t->set(makeString("parameters"), pv);
         t->set(makeString("varargs"), Value::boolean(p->varargs));
-        ArrayObject* defaults = newArray();
-        Value dv(static_cast<Object*>(defaults));
-        defaults->items = static_cast<ClosureObject*>(args[0].o)->defaults;
-        t->set(makeString("defparams"), dv);
     } else {
         auto* n = static_cast<NativeClosureObject*>(args[0].o);
         t->set(makeString("native"), Value::boolean(true));
         t->set(makeString("name"), n->name);
         t->set(makeString("paramscheck"), Value(n->paramsCheck));
-        ArrayObject* masks = newArray();
-        Value mv(static_cast<Object*>(masks));
-        for (uint32_t m : n->typeMasks) masks->items.push_back(Value(static_cast<int32_t>(m)));
-        t->set(makeString("typecheck"), mv);
+        Value checks;
+        if (!n->typeMasks.empty()) {
+            ArrayObject* masks = newArray();
+            checks = Value(static_cast<Object*>(masks));
+            for (uint32_t m : n->typeMasks) {
+                int32_t bits = m ? 0 : -1;
+                for (int k = 0; k <= static_cast<int>(Type::FuncProto); ++k)
+                    if (m & (1u << k)) bits |= typeCheckBit(static_cast<Type>(k));
+                masks->items.push_back(Value(bits));
+            }
+        }
+        t->set(makeString("typecheck"), checks);
     }
     return result;
 }
@@ -334,6 +408,7 @@ ClassMember* memberFor(Value* args) {
     return &cls->members[static_cast<size_t>(idx)];
 }
 Value classRawSet(Thread& th, Value* args, int32_t) {
+    if (args[1].isNull()) raise("null key");
     defineClassMember(th, static_cast<ClassObject*>(args[0].o), args[1], args[2], false, Value());
     return args[0];
 }
@@ -405,7 +480,7 @@ void registerDefaultDelegates(Vm& vm) {
              {"tointeger", strToInteger, 1, nullptr},
              {"tofloat", strToFloat, 1, nullptr},
              {"tostring", anyToString, 1, nullptr},
-             {"slice", strSlice, -2, "snn"},
+             {"slice", strSlice, -1, "snn"},
              {"find", strFind, -2, "ssn"},
              {"tolower", strToLower, 1, nullptr},
              {"toupper", strToUpper, 1, nullptr},
@@ -431,7 +506,7 @@ void registerDefaultDelegates(Vm& vm) {
              {"resize", arrayResize, -2, "an"},
              {"sort", arraySort, -1, "ac"},
              {"reverse", arrayReverse, 1, nullptr},
-             {"slice", arraySlice, -2, "ann"},
+             {"slice", arraySlice, -1, "ann"},
              {"weakref", anyWeakRef, 1, nullptr},
              {"tostring", anyToString, 1, nullptr},
              {"clear", arrayClear, 1, nullptr}});

@@ -71,11 +71,9 @@ int hexValue(int c) {
 }  // namespace
 
 void Lexer::advance() {
-    if (peek() == '\n') {
-        ++curLine_;
-        lineStart_ = pos_ + 1;
-    }
+    if (peek() == '\n') ++curLine_;
     ++pos_;
+    ++column_;
 }
 
 void Lexer::next() {
@@ -87,12 +85,12 @@ void Lexer::next() {
         if (c == -1) {
             token = kTokEof;
             line = curLine_;
-            column = curColumn();
             return;
         }
         if (c == '\n') {
             newlineBefore = true;
             advance();
+            column_ = 1;
             continue;
         }
         if (c == ' ' || c == '\t' || c == '\r') {
@@ -123,15 +121,18 @@ void Lexer::next() {
     int c = peek();
     if (isIdentStart(c)) {
         readIdentifier();
-    } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
+    } else if (isDigit(c)) {
         readNumber();
     } else if (c == '"') {
         readString('"', false);
     } else if (c == '\'') {
         readString('\'', false);
-    } else if (c == '@' && peek(1) == '"') {
+    } else if (c == '@') {
         advance();
+        if (peek() != '"') fail("string expected");
         readString('"', true);
+    } else if (c < ' ' || c == 0x7F) {
+        fail("unexpected character(control)");
     } else {
         auto two = [&](int second) { return peek(1) == second; };
         int32_t tok = c;
@@ -197,7 +198,12 @@ void Lexer::next() {
                 if (two(':')) tok = kTokDoubleColon, len = 2;
                 break;
             case '.':
-                if (two('.') && peek(2) == '.') tok = kTokVarParams, len = 3;
+                if (two('.')) {
+                    advance();
+                    advance();
+                    if (peek() != '.') fail("invalid token '..'");
+                    tok = kTokVarParams, len = 1;
+                }
                 break;
             default:
                 break;
@@ -205,7 +211,6 @@ void Lexer::next() {
         for (int i = 0; i < len; ++i) advance();
         token = tok;
     }
-    column = curColumn();
 }
 
 void Lexer::readIdentifier() {
@@ -222,47 +227,53 @@ void Lexer::readIdentifier() {
     text.assign(word);
 }
 
+// Numbers are read as the original interpreter reads them. After a leading 0, an x starts a hexadecimal
+// number of at most eight digits (none at all is 0) and an octal digit an octal one. Otherwise every
+// following digit, '.' and exponent (with its sign) is taken and the whole converted as strtod would,
+// so `1..5` is 1 and `5.5.5` is 5.5; without a '.' or an exponent it is a decimal integer.
 void Lexer::readNumber() {
-    size_t start = pos_;
-    if (peek() == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
-        advance();
+    const int first = peek();
+    advance();
+    if (first == '0' && (peek() == 'x' || peek() == 'X')) {
         advance();
         uint32_t v = 0;
-        if (!isHex(peek())) fail("expected hex digit");
-        while (isHex(peek())) {
+        int digits = 0;
+        for (; isHex(peek()); ++digits) {
             v = v * 16 + static_cast<uint32_t>(hexValue(peek()));
             advance();
         }
+        if (digits > 8) fail("too many digits for an Hex number");
         token = kTokInteger;
         intValue = static_cast<int32_t>(v);
         return;
     }
-    if (peek() == '0' && isDigit(peek(1))) {
+    if (first == '0' && peek() >= '0' && peek() <= '7') {
         uint32_t v = 0;
-        while (isDigit(peek())) {
-            if (peek() > '7') fail("invalid octal number");
+        while (peek() >= '0' && peek() <= '7') {
             v = v * 8 + static_cast<uint32_t>(peek() - '0');
             advance();
         }
+        if (isDigit(peek())) fail("invalid octal number");
         token = kTokInteger;
         intValue = static_cast<int32_t>(v);
         return;
     }
+    std::string digits(1, static_cast<char>(first));
     bool isFloat = false;
-    while (isDigit(peek())) advance();
-    if (peek() == '.') {
-        isFloat = true;
+    for (int c = peek(); c == '.' || c == 'e' || c == 'E' || isDigit(c); c = peek()) {
+        if (c != '.' && !isDigit(c)) {
+            digits.push_back(static_cast<char>(c));
+            advance();
+            if (peek() == '+' || peek() == '-') {
+                digits.push_back(static_cast<char>(peek()));
+                advance();
+            }
+            if (!isDigit(peek())) fail("exponent expected");
+        }
+        isFloat = isFloat || !isDigit(c);
+        digits.push_back(static_cast<char>(peek()));
         advance();
-        while (isDigit(peek())) advance();
     }
-    if (peek() == 'e' || peek() == 'E') {
-        isFloat = true;
-        advance();
-        if (peek() == '+' || peek() == '-') advance();
-        if (!isDigit(peek())) fail("exponent expected");
-        while (isDigit(peek())) advance();
-    }
-    std::string digits(src_.substr(start, pos_ - start));
     if (isFloat) {
         token = kTokFloat;
         floatValue = static_cast<float>(std::strtod(digits.c_str(), nullptr));

@@ -85,7 +85,8 @@ struct CompileError {
 
 class Lexer {
 public:
-    explicit Lexer(std::string_view source) : src_(source) {}
+    // A zero byte ends the source, as it ends the original's reader.
+    explicit Lexer(std::string_view source) : src_(source.substr(0, source.find('\0'))) {}
     // Reads the next token; throws CompileError on a malformed one.
     void next();
 
@@ -95,16 +96,19 @@ public:
     std::string text;            // identifier or string contents
     int32_t intValue = 0;
     float floatValue = 0;
-    int32_t line = 1;      // line of the current token
-    int32_t column = 1;    // column just after the current token
+    int32_t line = 1;      // line where the current token starts
     int32_t prevLine = 1;  // line of the previous token
 
-    [[noreturn]] void fail(const std::string& message) const { throw CompileError{message, curLine_, curColumn()}; }
+    // Errors are placed where reading stopped: just after the current token (or inside a malformed one).
+    // Columns count the characters read since the last line break between tokens, from 1, except that
+    // the first line counts from 0 and a line break inside a comment or a verbatim string starts no
+    // new count, as compile errors of the original interpreter show.
+    [[noreturn]] void fail(const std::string& message) const { throw CompileError{message, curLine_, column_}; }
+    int32_t errorLine() const { return curLine_; }
 
 private:
     int peek(size_t ahead = 0) const { return pos_ + ahead < src_.size() ? (unsigned char)src_[pos_ + ahead] : -1; }
     void advance();
-    int32_t curColumn() const { return static_cast<int32_t>(pos_ - lineStart_) + 1; }
     void readNumber();
     void readString(int quote, bool verbatim);
     int32_t readEscape();
@@ -112,8 +116,8 @@ private:
 
     std::string_view src_;
     size_t pos_ = 0;
-    size_t lineStart_ = 0;
     int32_t curLine_ = 1;
+    int32_t column_ = 0;
 };
 
 }  // namespace squirrel

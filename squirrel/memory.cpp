@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 #include "squirrel/squirrel.h"
 #include "squirrel/vm.h"
@@ -140,7 +141,11 @@ void unintern(StringObject* s) {
     --interned.count;
 }
 
+// The collectable objects freed while a collection runs (see collectGarbage()), when it asks.
+std::unordered_set<const Object*>* freedLog = nullptr;
+
 void freeOne(Object* o) {
+    if (freedLog && o->gcNext) freedLog->insert(o);
     if (o->weakRef) {
         o->weakRef->target = nullptr;
         o->weakRef->targetType = Type::Null;
@@ -232,6 +237,7 @@ ArrayObject* newArray(uint32_t size) {
 ClassObject::ClassObject() : Object(Type::Class) {
     memberIndex = newTable();
     memberIndexRef = Value(memberIndex);
+    metamethods.resize(static_cast<size_t>(Metamethod::Count));
 }
 
 int32_t ClassObject::lookUpIndex(const Value& key) {
@@ -366,6 +372,9 @@ InstanceObject* newInstance(ClassObject* cls) {
     if (cls->recordType) [[unlikely]]
         attachNativeRecord(inst, *cls->recordType);
     cls->instantiated = true;
+    for (ClassObject* c = cls; c && !c->locked;
+         c = c->base.type == Type::Class ? static_cast<ClassObject*>(c->base.o) : nullptr)
+        c->locked = true;
     trackCollectable(inst);
     return inst;
 }
@@ -429,6 +438,10 @@ Thread::Thread(Vm* v, int32_t size)
 Thread::~Thread() {
     for (int32_t i = 0; i < highWater && i < stackSize; ++i) stack[i].setNull();
     unmapPages(stack, static_cast<size_t>(stackSize) * sizeof(Value));
+}
+
+void logFreedCollectables(std::unordered_set<const Object*>* log) {
+    freedLog = log;
 }
 
 Object* gcListHead() {

@@ -20,11 +20,11 @@ void addFunctions(const Value& table, std::span<const NativeDef> defs) {
     for (const NativeDef& d : defs) t->set(makeString(d.name), nativeOf(d));
 }
 
-ClassObject* addNativeClass(Vm& vm, std::string_view name, const NativeRecordType& records,
-                            std::span<const NativeDef> methods) {
-    ClassObject* cls = newClass();
+ClassObject* addNativeClass(Vm& vm, std::string_view name, const NativeRecordType* records,
+                            std::span<const NativeDef> methods, const Value* base) {
+    ClassObject* cls = makeClass(vm.main(), base, nullptr);
     Value classValue(static_cast<Object*>(cls));
-    cls->recordType = &records;
+    if (records) cls->recordType = records;
     for (const NativeDef& d : methods)
         defineClassMember(vm.main(), cls, makeString(d.name), nativeOf(d), false, Value());
     static_cast<TableObject*>(vm.rootTable.o)->set(makeString(name), classValue);

@@ -26,10 +26,10 @@ struct NativeDef {
 
 void addFunctions(const Value& table, std::span<const NativeDef> defs);
 
-// Adds to the root table under `name` a class with these methods whose instances each carry a record
-// of `records`.
-ClassObject* addNativeClass(Vm& vm, std::string_view name, const NativeRecordType& records,
-                            std::span<const NativeDef> methods);
+// Adds to the root table under `name` a class with these methods (derived from `base` when given) whose
+// instances each carry a record of `records` (none when nullptr).
+ClassObject* addNativeClass(Vm& vm, std::string_view name, const NativeRecordType* records,
+                            std::span<const NativeDef> methods, const Value* base = nullptr);
 
 // The record of `v` when it is an instance of a class whose instances carry records of `records` (one
 // made by addNativeClass(), or a script class derived from it), else nullptr.

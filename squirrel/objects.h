@@ -42,10 +42,9 @@ inline StringObject* asString(const Value& v) {
 
 // A chained scatter table keyed by values. Every key has a main position (its hash's low bits); a key
 // that finds its main position taken goes to a free node, found by a cursor that only moves down from
-// the end, and is linked into the chain that starts at its main position. A key sitting in another
-// chain's main position is moved out of the way, so every chain starts at its own main position and
-// holds only keys of that position. Iteration goes up the node array: the order scripts see depends on
-// the hashes and the insertion history only, as in the interpreter the games were written for.
+// the end, and is linked into the chain through its main position (see table.cpp for when a key in the
+// way moves instead). Iteration goes up the node array: the order scripts see depends on the hashes and
+// the insertion history only, as in the interpreter the games were written for.
 struct TableObject : Object {
     struct Node {
         Value key;  // null when the node holds no key
@@ -53,10 +52,10 @@ struct TableObject : Object {
         Node* next = nullptr;  // the chain's next node
     };
     Node* nodes = nullptr;
-    uint32_t capacity = 0;  // a power of two, or 0 before the first key
-    uint32_t count = 0;     // live keys
-    uint32_t lastFree = 0;  // nodes at and above this index are not searched for free ones again
-    Value delegate;         // a table, or null
+    uint32_t capacity = 0;   // a power of two, or 0 before the first key
+    uint32_t count = 0;      // live keys
+    uint32_t firstFree = 0;  // the free cursor: the node a colliding key takes; it only moves down
+    Value delegate;          // a table, or null
 
     TableObject() : Object(Type::Table) {}
     ~TableObject() override;
@@ -76,23 +75,24 @@ struct TableObject : Object {
     Value* findOther(const Value& key);                    // find() for keys that are not strings
     void set(const Value& key, const Value& value);        // creates or replaces
     void insertNew(const Value& key, const Value& value);  // `key` must be absent and not null
-    // Removing never moves another key, so a loop may remove the key it is at and go on.
-    bool remove(const Value& key);
+    // Removing rebuilds the table when it has become three quarters empty (a loop removing keys may
+    // then see some twice or not at all, as in the original). The value goes to `removed` when given.
+    bool remove(const Value& key, Value* removed = nullptr);
     void clear();
     // Room for `expected` keys before the first growth (an empty table allocates on its first key).
     void reserve(uint32_t expected);
     // Iteration: the next live node index at or after `from`, or -1.
     int32_t next(uint32_t from) const;
-    // Makes this table, which must be empty, a node-for-node copy of `src` (not its delegate), so that
-    // the copy iterates in the same order: `clone` and a derived class's members.
+    // Makes this table, which must be empty, a copy of `src` (not its delegate): a table of its size
+    // with its keys inserted in its iteration order (`clone` and a derived class's members).
     void copyFrom(const TableObject& src);
 
 private:
     Node* mainPosition(const Value& key) const;
-    Node* takeFree();
-    template <typename K, typename V>
-    bool place(K&& key, V&& value);
-    void rehash();
+    Node* claim(const Value& key, Node* main, bool& roomLeft);
+    void rebuild(bool force);
+    void growAround(const Value& key, const Value& value);
+    void shrinkAfter(Node& n, Value* removed);
     void allocate(uint32_t size);
 };
 
@@ -174,12 +174,15 @@ struct ClassObject : Object {
     std::vector<ClassMember> members;
     std::vector<const Object*> memberNames;  // by member index: the name when it is a string, else nullptr
     uint32_t fieldCount = 0;
-    std::vector<Value> fieldDefaults;  // fixed at the first instantiation, after which the class is frozen
-    std::vector<Value> metamethods;    // by Metamethod, filled on first use once the class is frozen
+    std::vector<Value> fieldDefaults;  // fixed at the first instantiation
+    // By Metamethod: functions defined under a metamethod's name are kept here, not among the members,
+    // so foreach, `in` and lookups do not see them.
+    std::vector<Value> metamethods;
     Value attributes;
     Value constructor;
     bool instantiated = false;
-    const uint64_t serial = nextSerial();          // unique for the process's lifetime (see StringObject::missingFrom)
+    bool locked = false;                   // an instance of it or of a derived class was made: no member may change
+    const uint64_t serial = nextSerial();  // unique for the process's lifetime (see StringObject::missingFrom)
     const NativeRecordType* recordType = nullptr;  // the native record each instance carries, if any
     ClassObject();
     int32_t indexOf(const Value& key) {  // -1 when absent

@@ -1,21 +1,44 @@
 // sq: the command-line interpreter. `sq FILE [ARGS]` runs FILE (source or bytecode) with the base,
 // blob, io, system, math and string libraries and the standard error handlers; everything
 // printed, every error report and the final "Error [...]" line go to standard output.
+// `sq -d FILE` prints the functions FILE compiles to instead of running it.
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "squirrel/disassembler.h"
 #include "squirrel/libs/aux_library.h"
 #include "squirrel/libs/standard_libraries.h"
+#include "squirrel/machine_access.h"
+#include "squirrel/script_file.h"
 #include "squirrel/squirrel.h"
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs("usage: sq FILE [ARGS]\n", stderr);
+namespace {
+
+int disassembleFile(const char* path) {
+    squirrel::VirtualMachine machine;
+    squirrel::libs::setErrorHandlers(machine);
+    squirrel::Value closure;
+    std::string error;
+    if (!squirrel::loadScriptFile(squirrel::vmOf(machine), path, false, closure, error)) {
+        std::printf("Error [%s]\n", error.c_str());
         return 1;
     }
+    const auto* proto = static_cast<squirrel::ClosureObject*>(closure.o)->proto;
+    std::fputs(squirrel::disassemble(*proto).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || (std::string(argv[1]) == "-d" && argc != 3)) {
+        std::fputs("usage: sq FILE [ARGS]\n       sq -d FILE\n", stderr);
+        return 1;
+    }
+    if (std::string(argv[1]) == "-d") return disassembleFile(argv[2]);
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
         std::printf("Error [cannot open %s]\n", argv[1]);

@@ -1,12 +1,22 @@
 // The hash table behind tables, class member indexes and the const table: a chained scatter table
-// (see TableObject in objects.h). Its layout, and so the order foreach shows, follows from three rules:
-// a key goes to its main position when that node holds no key; otherwise to the highest free node
-// below the free cursor, linked after the main position, unless the main position's occupant belongs
-// to another chain, which then moves to the free node instead; and the node array is rebuilt (doubled
-// when three quarters are used) only when the cursor finds no free node.
+// (see TableObject in objects.h). Its layout, and so the order foreach shows, follows the rules of the
+// interpreter the games were written for:
+// - a key goes to its main position when that node holds no key; otherwise to the node at the free
+//   cursor, linked after the main position, unless the main position's occupant belongs to another
+//   chain and sits above the free node, in which case the occupant moves to the free node instead;
+// - after each insertion the cursor moves down to the next free node; when it finds none, the node array
+//   is rebuilt at once (twice the size when three quarters of the nodes held keys before the insertion,
+//   half when at most a quarter did, else the same size), the keys reinserted in node order;
+// - a removal rebuilds the array at half its size when at most a quarter of the nodes still hold keys;
+// - a copy (`clone`, a derived class's members) is a new table of the same size filled in the source's
+//   iteration order.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "squirrel/objects.h"
 
@@ -54,14 +64,70 @@ uint32_t hashOf(const Value& key) {
     }
 }
 
+// Node arrays of the smaller sizes are kept for reuse: a table that grows and shrinks as keys come and
+// go (and is rebuilt each time, as the original rebuilds it) then costs no allocation. A kept array's
+// keys and values are null and its links cleared.
+class NodeArrays {
+public:
+    ~NodeArrays() {
+        for (auto& kept : kept_)
+            for (TableObject::Node* nodes : kept) delete[] nodes;
+    }
+    TableObject::Node* take(uint32_t size) {
+        std::vector<TableObject::Node*>* kept = keptFor(size);
+        if (!kept || kept->empty()) return new TableObject::Node[size];
+        TableObject::Node* nodes = kept->back();
+        kept->pop_back();
+        return nodes;
+    }
+    // `nodes` holds no key or value any more, and no links.
+    void give(TableObject::Node* nodes, uint32_t size) {
+        std::vector<TableObject::Node*>* kept = keptFor(size);
+        if (!kept || kept->size() == kKeptPerSize) {
+            delete[] nodes;
+            return;
+        }
+        kept->push_back(nodes);
+    }
+
+private:
+    static constexpr size_t kSizes = 9;  // 4 to 1024 nodes
+    static constexpr size_t kKeptPerSize = 16;
+    std::vector<TableObject::Node*>* keptFor(uint32_t size) {
+        const int log = std::countr_zero(size) - 2;
+        return log >= 0 && static_cast<size_t>(log) < kSizes ? &kept_[static_cast<size_t>(log)] : nullptr;
+    }
+    std::array<std::vector<TableObject::Node*>, kSizes> kept_;
+};
+
+thread_local NodeArrays nodeArrays;
+
+// hashOf() with the common case, a string key whose hash is known, inline.
+inline uint32_t keyHash(const Value& key) {
+    if (key.type == Type::String && asString(key)->keyHash != 0) return asString(key)->keyHash;
+    return hashOf(key);
+}
+
+// Value::same(), with the common case (an object: a string, most often) first.
+inline bool sameKey(const Value& a, const Value& b) {
+    return a.type == b.type && (b.isObject() ? a.o == b.o : a.same(b));
+}
+
+// Moves a value into a slot that holds no reference, leaving null behind, without touching counts.
+inline void moveRaw(Value& to, Value& from) {
+    to.type = from.type;
+    to.o = from.o;
+    from.type = Type::Null;
+}
+
 }  // namespace
 
 TableObject::~TableObject() {
     delete[] nodes;
 }
 
-TableObject::Node* TableObject::mainPosition(const Value& key) const {
-    return &nodes[hashOf(key) & (capacity - 1)];
+inline TableObject::Node* TableObject::mainPosition(const Value& key) const {
+    return &nodes[keyHash(key) & (capacity - 1)];
 }
 
 Value* TableObject::findOther(const Value& key) {
@@ -71,91 +137,150 @@ Value* TableObject::findOther(const Value& key) {
     return nullptr;
 }
 
-void TableObject::set(const Value& key, const Value& value) {
-    if (Value* slot = find(key)) {
-        *slot = value;
-        return;
+// Puts a copy of an absent key where it goes (`main` is its main position), moving a key in the way when
+// it must (see the file's header), and moves the free cursor on. Returns the key's node; `roomLeft` is
+// false when no free node is left. (The cursor's node is always free between insertions, so the cursor
+// only moves when that node is the one taken.)
+inline TableObject::Node* TableObject::claim(const Value& key, Node* main, bool& roomLeft) {
+    Node* const free = &nodes[firstFree];
+    Node* taken = main;
+    if (!main->key.isNull()) {
+        Node* occupantMain = mainPosition(main->key);
+        if (main > free && occupantMain != main) {
+            // The occupant was put here by another chain: it moves to the free node, keeping its place
+            // in that chain.
+            Node* before = occupantMain;
+            while (before->next != main) before = before->next;
+            before->next = free;
+            moveRaw(free->key, main->key);
+            moveRaw(free->value, main->value);
+            free->next = main->next;
+            main->next = nullptr;
+        } else {
+            free->next = main->next;
+            main->next = free;
+            taken = free;
+        }
+        main = free;  // the node taken, for the cursor
     }
-    insertNew(key, value);
+    copyToUnreferenced(taken->key, key);
+    roomLeft = true;
+    if (main != free) return taken;
+    do {
+        if (firstFree == 0) {
+            roomLeft = false;
+            return taken;
+        }
+        --firstFree;
+    } while (!nodes[firstFree].key.isNull() || nodes[firstFree].next);
+    return taken;
 }
 
 void TableObject::insertNew(const Value& key, const Value& value) {
-    if (capacity == 0) allocate(kMinSize);
-    if (place(key, value)) return;
-    // `key` or `value` may live in a node that the rebuild frees.
-    Value keyCopy = key;
-    Value valueCopy = value;
-    rehash();
-    place(std::move(keyCopy), std::move(valueCopy));
-}
-
-TableObject::Node* TableObject::takeFree() {
-    while (lastFree > 0) {
-        Node* n = &nodes[--lastFree];
-        // A keyless node with a successor is the head of a chain whose first key went: not free.
-        if (n->key.isNull() && !n->next) return n;
+    if (capacity == 0) [[unlikely]]
+        allocate(kMinSize);
+    bool roomLeft;
+    Node* placed = claim(key, mainPosition(key), roomLeft);
+    if (!roomLeft) [[unlikely]] {
+        growAround(key, value);
+        return;
     }
-    return nullptr;
-}
-
-// Puts an absent key into the table; false (and nothing changed) when it needs a free node and none is left.
-template <typename K, typename V>
-bool TableObject::place(K&& key, V&& value) {
-    Node* main = mainPosition(key);
-    if (main->key.isNull()) {
-        // Taken as it is: a chain of this main position may still hang off the node.
-        main->key = std::forward<K>(key);
-        main->value = std::forward<V>(value);
-        ++count;
-        return true;
-    }
-    Node* free = takeFree();
-    if (!free) return false;
-    Node* occupantMain = mainPosition(main->key);
-    if (occupantMain == main) {
-        free->key = std::forward<K>(key);
-        free->value = std::forward<V>(value);
-        free->next = main->next;
-        main->next = free;
-    } else {
-        // The occupant was put here by another chain: it moves to the free node, keeping its place in that chain.
-        Node* before = occupantMain;
-        while (before->next != main) before = before->next;
-        before->next = free;
-        free->key = std::move(main->key);
-        free->value = std::move(main->value);
-        free->next = main->next;
-        main->key = std::forward<K>(key);
-        main->value = std::forward<V>(value);
-        main->next = nullptr;
-    }
+    copyToUnreferenced(placed->value, value);
     ++count;
-    return true;
+}
+
+// find() and, for an absent key, insertNew() in one walk.
+void TableObject::set(const Value& key, const Value& value) {
+    if (capacity == 0) [[unlikely]]
+        allocate(kMinSize);
+    Node* main = mainPosition(key);
+    for (Node* n = main; n; n = n->next) {
+        if (sameKey(n->key, key)) {
+            n->value = value;
+            return;
+        }
+    }
+    bool roomLeft;
+    Node* placed = claim(key, main, roomLeft);
+    if (!roomLeft) [[unlikely]] {
+        growAround(key, value);
+        return;
+    }
+    copyToUnreferenced(placed->value, value);
+    ++count;
+}
+
+// The last free node went to `key`: the array is rebuilt with the key in place (valueless), then the key
+// gets its value. (`key` and `value` may live in nodes that the rebuild frees.)
+[[gnu::noinline]] void TableObject::growAround(const Value& key, const Value& value) {
+    Value keyCopy = key, valueCopy = value;
+    rebuild(true);
+    *find(keyCopy) = std::move(valueCopy);
 }
 
 void TableObject::allocate(uint32_t size) {
-    nodes = new Node[size];
+    nodes = nodeArrays.take(size);
     capacity = size;
-    lastFree = size;
+    firstFree = size - 1;
     count = 0;
 }
 
 // Rebuilds the node array, reinserting the keys in node order: twice the size when three quarters of the
-// nodes hold keys, else the same size, or smaller when at most a quarter do (nodes freed by removals above
-// the free cursor are only found again this way).
-void TableObject::rehash() {
-    uint32_t size = capacity;
-    if ((count + 1) * 4 > capacity * 3) {
-        size *= 2;
-    } else {
-        while (size > kMinSize && (count + 1) * 4 <= size) size /= 2;
-    }
-    Node* old = nodes;
+// nodes hold counted keys (a key just placed is not counted yet), half when at most a quarter do, else
+// the same size, which only `force` asks for.
+void TableObject::rebuild(bool force) {
     const uint32_t oldCapacity = capacity;
-    allocate(size);
-    for (uint32_t j = 0; j < oldCapacity; ++j)
-        if (!old[j].key.isNull()) place(std::move(old[j].key), std::move(old[j].value));
-    delete[] old;
+    const uint32_t size = std::max(capacity, kMinSize);
+    const uint32_t used = count;
+    uint32_t newSize;
+    if (used >= size - size / 4)
+        newSize = size * 2;
+    else if (used <= size / 4 && size > kMinSize)
+        newSize = size / 2;
+    else if (force)
+        newSize = size;
+    else
+        return;
+    Node* old = nodes;
+    allocate(newSize);
+    // Keys and values move over as they are, with no count changes, each placed as claim() places a key
+    // (spelled out here with the cursor in a local: this runs for every key at each growth and shrink).
+    // A rebuilt array has room for them all: its cursor does not run out while they go in.
+    Node* const fresh = nodes;
+    const uint32_t mask = capacity - 1;
+    Node* cursor = &fresh[firstFree];
+    uint32_t moved = 0;
+    for (Node *from = old, *end = old + oldCapacity; from != end; ++from) {
+        from->next = nullptr;
+        if (from->key.isNull()) continue;
+        ++moved;
+        Node* main = &fresh[keyHash(from->key) & mask];
+        Node* taken = main;
+        if (!main->key.isNull()) {
+            Node* occupantMain = &fresh[keyHash(main->key) & mask];
+            if (main > cursor && occupantMain != main) {
+                Node* before = occupantMain;
+                while (before->next != main) before = before->next;
+                before->next = cursor;
+                moveRaw(cursor->key, main->key);
+                moveRaw(cursor->value, main->value);
+                cursor->next = main->next;
+                main->next = nullptr;
+            } else {
+                cursor->next = main->next;
+                main->next = cursor;
+                taken = cursor;
+            }
+            main = cursor;
+        }
+        moveRaw(taken->key, from->key);
+        moveRaw(taken->value, from->value);
+        if (main == cursor)
+            while (cursor != fresh && (!cursor->key.isNull() || cursor->next)) --cursor;
+    }
+    firstFree = static_cast<uint32_t>(cursor - fresh);
+    count = moved;
+    nodeArrays.give(old, oldCapacity);
 }
 
 void TableObject::reserve(uint32_t expected) {
@@ -164,52 +289,63 @@ void TableObject::reserve(uint32_t expected) {
     allocate(size);
 }
 
-bool TableObject::remove(const Value& key) {
+bool TableObject::remove(const Value& key, Value* removed) {
     if (count == 0 || key.isNull()) return false;
-    Node* main = mainPosition(key);
-    for (Node *n = main, *before = nullptr; n; before = n, n = n->next) {
-        if (!n->key.same(key)) continue;
-        // A node away from its main position leaves its chain; the main position's node keeps the chain.
-        if (before) {
-            before->next = n->next;
-            n->next = nullptr;
-        }
-        // Released once the table is consistent: a destructor may look at it.
-        Value oldKey = std::move(n->key);
-        Value oldValue = std::move(n->value);
-        // With no key left every node is free again.
-        if (--count == 0) lastFree = capacity;
+    Node* n = mainPosition(key);
+    Node* before = nullptr;
+    while (!sameKey(n->key, key)) {
+        before = n;
+        n = n->next;
+        if (!n) return false;
+    }
+    // A node away from its main position leaves its chain; the main position's node keeps the chain.
+    if (before) {
+        before->next = n->next;
+        n->next = nullptr;
+    }
+    --count;
+    if (count <= capacity / 4 && capacity > kMinSize) [[unlikely]] {
+        shrinkAfter(*n, removed);
         return true;
     }
-    return false;
+    // Released once the table is consistent: a destructor may look at it.
+    Value oldKey = std::move(n->key);
+    if (removed)
+        *removed = std::move(n->value);
+    else
+        Value(std::move(n->value));
+    return true;
+}
+
+// remove() of the key in `n` (already unlinked and uncounted) when it leaves the table three quarters
+// empty: the key and value leave, the table is rebuilt, then they are released.
+[[gnu::noinline]] void TableObject::shrinkAfter(Node& n, Value* removed) {
+    Value oldKey = std::move(n.key);
+    Value oldValue = std::move(n.value);
+    rebuild(false);
+    if (removed) *removed = std::move(oldValue);
 }
 
 void TableObject::clear() {
     Node* old = nodes;
     uint32_t oldCapacity = capacity;
-    nodes = nullptr;
-    capacity = count = lastFree = 0;
+    allocate(oldCapacity > kMinSize ? oldCapacity / 2 : kMinSize);
     // Releasing values may run destructors that look at this table: detach first.
     for (uint32_t j = 0; j < oldCapacity; ++j) {
         old[j].key.setNull();
         old[j].value.setNull();
+        old[j].next = nullptr;
     }
-    delete[] old;
+    if (old) nodeArrays.give(old, oldCapacity);
 }
 
 void TableObject::copyFrom(const TableObject& src) {
     delete[] nodes;
     nodes = nullptr;
-    capacity = count = lastFree = 0;
-    if (src.capacity == 0) return;
-    allocate(src.capacity);
-    for (uint32_t j = 0; j < src.capacity; ++j) {
-        nodes[j].key = src.nodes[j].key;
-        nodes[j].value = src.nodes[j].value;
-        nodes[j].next = src.nodes[j].next ? nodes + (src.nodes[j].next - src.nodes) : nullptr;
-    }
-    count = src.count;
-    lastFree = src.lastFree;
+    capacity = count = firstFree = 0;
+    reserve(src.capacity);
+    for (int32_t i = src.next(0); i >= 0; i = src.next(static_cast<uint32_t>(i) + 1))
+        insertNew(src.nodes[i].key, src.nodes[i].value);
 }
 
 int32_t TableObject::next(uint32_t from) const {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "squirrel/heap_sort.h"
 #include "squirrel/objects.h"
 
 namespace squirrel {
@@ -35,6 +36,8 @@ constexpr uint8_t kFrameGuarded = 8;
 // Pushed while the debug hook was armed: its return raises the hook's 'r' event (a call raises 'c' on
 // the slow path of calls, which an armed hook makes every call take).
 constexpr uint8_t kFrameHooked = 16;
+// An inline frame of a sort's compare function (see ActiveSort): its return hands the answer to the sort.
+constexpr uint8_t kFrameSort = 32;
 
 // The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
 // pushing a frame never moves the others and costs no allocation.
@@ -112,8 +115,9 @@ struct Thread : Object {
     FrameStack frames;
     TrapStack traps;
     std::vector<Value> varargs;
-    Value function;  // what call() starts
-    Value transfer;  // the value passed by suspend() / wakeup()
+    std::vector<ActiveSort> sorts;  // innermost last, one for each kFrameSort frame
+    Value function;                 // what call() starts
+    Value transfer;                 // the value passed by suspend() / wakeup()
     bool suspendRequested = false;
     int32_t nativeDepth = 0;       // nested native-to-script entries
     int32_t suspendableDepth = 0;  // nativeDepth at which suspend() may stop the thread

@@ -110,19 +110,16 @@ struct Value {
     // Overwrite with a scalar without building a temporary.
     void setInt(int32_t v) {
         if (isObject()) release(o);
-        o = nullptr;
         type = Type::Integer;
         i = v;
     }
     void setFloat(float v) {
         if (isObject()) release(o);
-        o = nullptr;
         type = Type::Float;
         f = v;
     }
     void setBool(bool v) {
         if (isObject()) release(o);
-        o = nullptr;
         type = Type::Bool;
         b = v;
     }

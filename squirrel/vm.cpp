@@ -26,7 +26,7 @@ std::string localText(const Value& v) {
         case Type::Bool:
             return v.b ? "true" : "false";
         case Type::String:
-            return "\"" + std::string(asString(v)->view()) + "\"";
+            return "\"" + std::string(asString(v)->chars()) + "\"";  // as C text: up to a zero byte
         case Type::Table:
             return "TABLE";
         case Type::Array:
@@ -68,7 +68,6 @@ Vm::Vm(int32_t initialStackSize) {
     registry = Value(static_cast<Object*>(newTable()));
     for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k) metaNames[k] = makeString(kMetaNames[k]);
     constructorName = makeString("constructor");
-    parentName = makeString("parent");
     Thread* t = newThread(this, std::max(initialStackSize, kThreadStackSize));
     mainThread = Value(static_cast<Object*>(t));
     current = t;
@@ -145,7 +144,7 @@ Value standardErrorHandler(Thread& th, Value* args, int32_t nargs) {
 }
 
 void printErrorReport(Thread& th, const Value& error) {
-    std::string text = error.type == Type::String ? std::string(asString(error)->view()) : "unknown";
+    std::string text = error.type == Type::String ? std::string(asString(error)->chars()) : "unknown";
     th.vm->print("\nAN ERROR HAS OCCURED [" + text + "]\n");
     printCallStack(th);
 }

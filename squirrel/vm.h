@@ -63,7 +63,7 @@ struct Vm {
     Thread* current = nullptr;
     std::function<void(std::string_view)> printFn;
     std::string lastError;
-    Value constructorName, parentName;
+    Value constructorName;
     Value lastErrorValue;
     bool errorReported = false;        // the handler already saw the error now travelling
     const char* cStackBase = nullptr;  // the C++ stack where the embedder called in (for nesting limits)
@@ -110,11 +110,16 @@ void unregisterVm(Vm* vm);
 [[noreturn]] void raiseIndexMissing(Thread& thread, const Value& key);
 [[noreturn]] void raiseParamType(int32_t index, Type got, uint32_t mask);
 [[noreturn]] void raiseArithError(char op, const Value& a, const Value& b);
+// A bitwise operator's operands that are not both integers (there are no bitwise metamethods).
+[[noreturn]] void raiseBitwiseError(const Value& a, const Value& b);
 
 // --- conversions and text ---
-std::string formatFloat(float f);                     // like %g
-std::string formatFloatLong(float f);                 // like %.14g
-std::string scalarText(const Value& v);               // integers, floats, bools, strings as text; others by type name
+std::string formatFloat(float f);        // like %g
+std::string formatFloatLong(float f);    // like %.14g
+std::string scalarText(const Value& v);  // integers, floats, bools, strings as text; others by type name
+// A value as error messages show it: numbers (floats with 14 digits), a string's text up to a zero byte,
+// anything else (bools too) by its type name.
+std::string valueInMessage(const Value& v);
 Value toStringValue(Thread& thread, const Value& v);  // `tostring()` and concatenation, calls _tostring
 std::string pointerText(const Value& v);              // "(table : 0x...)"
 inline bool truthy(const Value& v) {
@@ -135,13 +140,14 @@ inline bool truthy(const Value& v) {
 // --- operations ---
 bool getValue(Thread& thread, const Value& obj, const Value& key, Value& out, bool useDelegates = true);
 void getOrRaise(Thread& thread, const Value& obj, const Value& key, Value& out);
+// What `obj.parent` reads: a table's delegate or a class's base (null when none); other types have none.
+Value parentOf(const Value& obj);
 void setValue(Thread& thread, const Value& obj, const Value& key, const Value& val);
 void newSlot(Thread& thread, const Value& obj, const Value& key, const Value& val, bool isStatic);
 Value deleteSlot(Thread& thread, const Value& obj, const Value& key);
 bool rawGet(const Value& obj, const Value& key, Value& out);
 bool hasKey(Thread& thread, const Value& obj, const Value& key);
 Value arith(Thread& thread, char op, const Value& a, const Value& b);
-Value bitwise(Thread& thread, uint8_t op, const Value& a, const Value& b);
 int32_t compare(Thread& thread, const Value& a, const Value& b);
 bool equals(const Value& a, const Value& b);
 Value negate(Thread& thread, const Value& a);
@@ -152,6 +158,9 @@ bool findMetamethod(Thread& thread, const Value& obj, Metamethod mm, Value& out)
 // The metamethod `mm` of an instance's class, or nullptr when the class has none.
 const Value* instanceMetamethod(Thread& thread, const Value& inst, Metamethod mm);
 void setDelegate(Thread& thread, const Value& obj, const Value& delegate);
+// A new class (refcount 0: the caller takes the first reference) with the members, metamethods and
+// record type of `baseClass` when given, and `attributes`; a base's _inherited runs.
+ClassObject* makeClass(Thread& thread, const Value* baseClass, const Value* attributes);
 void defineClassMember(Thread& thread, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
                        const Value& attributes);
 // The standard runtime error handler: prints the error report (message, call stack, locals)
@@ -181,5 +190,9 @@ void registerBaseLibrary(Vm& vm);
 void registerDefaultDelegates(Vm& vm);
 // array.append() and push(), which OP_CALL recognises and does itself, without a native frame.
 Value arrayAppend(Thread& thread, Value* args, int32_t nargs);
+// array.sort(), which OP_CALL runs itself when the compare function is a plain script function.
+Value arraySort(Thread& thread, Value* args, int32_t nargs);
+// What a compare function's result says: its integer value, or the error for anything but a number.
+int32_t compareAnswer(const Value& result);
 
 }  // namespace squirrel

@@ -27,6 +27,18 @@ namespace {
     return forWrite ? nullptr : &m.value;
 }
 
+// The slot an assignment stores into without further ado: an existing table slot, an instance's field or
+// an array item in range; nullptr for everything else.
+[[gnu::always_inline]] inline Value* fastSlot(const Value& obj, const Value& key) {
+    if (obj.type == Type::Table) return static_cast<TableObject*>(obj.o)->find(key);
+    if (obj.type == Type::Instance) return instanceSlot(obj, key, true);
+    if (obj.type == Type::Array && key.type == Type::Integer) {
+        auto* a = static_cast<ArrayObject*>(obj.o);
+        if (static_cast<uint32_t>(key.i) < a->items.size()) return &a->items[static_cast<size_t>(key.i)];
+    }
+    return nullptr;
+}
+
 // Comparison `kind` (a CompareKind) between two integers, or two floats (where NaN, as in compare(),
 // is neither less, greater nor equal).
 template <typename Number>
@@ -77,18 +89,26 @@ inline const uint32_t* loopBack(Vm& vm, const uint32_t* next) {
     return next + 1 + argSBx(*next);
 }
 
+// The JMP at `next` (after a JCMP or JCMPI that does not skip it), taken at once: where it goes.
+inline const uint32_t* takeJump(Vm& vm, const uint32_t* next) {
+    const int32_t offset = argSBx(*next);
+    if (offset < 0) countStep(vm);
+    return next + 1 + offset;
+}
+
 // The next step of a foreach loop over an array (state: the next index, null at first): false when
-// the loop is done. (Inlined into the interpreter loop, where arrays are the common case.)
+// the loop is done. (Inlined into the interpreter loop, where arrays are the common case; after the
+// first step the state is an integer that only counts up.)
 [[gnu::always_inline]] inline bool arrayStep(ArrayObject* a, Value& state, Value& key, Value& val) {
-    int32_t idx = state.isNull() ? 0 : state.i;
-    if (static_cast<size_t>(idx) >= a->items.size()) return false;
-    key.setInt(idx);
-    const Value& item = a->items[static_cast<size_t>(idx)];
+    if (state.type != Type::Integer) state.setInt(0);
+    if (static_cast<uint32_t>(state.i) >= a->items.size()) return false;
+    key.setInt(state.i);
+    const Value& item = a->items[static_cast<uint32_t>(state.i)];
     if (item.type == Type::WeakRef)
         val = static_cast<WeakRefObject*>(item.o)->get();
     else
         val = item;
-    state.setInt(idx + 1);
+    ++state.i;
     return true;
 }
 
@@ -129,13 +149,18 @@ bool foreachStep(Thread& th, Value* base, uint32_t i) {
         }
         case Type::Instance:
         case Type::UserData: {
-            Value mm;
+            // As in the original, an error inside _nexti is dropped: the loop fails as without _nexti.
+            Value mm, next;
             if (findMetamethod(th, container, Metamethod::Nexti, mm)) {
                 Value args[2] = {container, state};
-                Value next = callValue(th, mm, args, 2);
+                try {
+                    next = callValue(th, mm, args, 2, false);
+                } catch (const ScriptError&) {
+                    raise("_nexti failed");
+                }
                 if (next.isNull()) return false;
                 Value v;
-                getOrRaise(th, container, next, v);
+                if (!getValue(th, container, next, v)) raise("_nexti returned an invalid idx");
                 state = next;
                 key = next;
                 val = std::move(v);
@@ -161,15 +186,51 @@ void finishResume(Thread& th, Value&& result, bool yielded) {
     if (opOf(i) == OP_RESUME) {
         base[argA(i)] = std::move(result);
     } else if (yielded) {
+        // The state counts the items so far from 0, as the original's iterator does.
         Value& state = base[argA(i) + 1];
-        int32_t idx = state.isNull() ? 0 : state.i;
+        int32_t idx = state.isNull() ? 0 : state.i + 1;
         base[argB(i)].setInt(idx);
         base[argC(i)] = std::move(result);
-        state.setInt(idx + 1);
+        state.setInt(idx);
         caller.pc = loopBack(*th.vm, caller.pc);
     } else {
         ++caller.pc;
     }
+}
+
+// A sort's next comparison as an inline frame running its compare function above the running frame
+// (see ActiveSort); false when there is no room.
+bool pushComparison(Thread& th) {
+    ActiveSort& sort = th.sorts.back();
+    return enterMetamethod(th, th.stack[sort.fnIndex + 2], th.vm->rootTable, sort.sorter.first(), &sort.sorter.second(),
+                           -1, kFrameInline | kFrameSort);
+}
+
+// Ends the innermost sort: the CALL that started it has its result (null) and continues.
+void endSort(Thread& th) {
+    int32_t fnIndex = th.sorts.back().fnIndex;
+    th.sorts.pop_back();
+    --th.nativeDepth;
+    th.stack[fnIndex].setNull();
+    clearRange(th, fnIndex + 1, fnIndex + 3);
+}
+
+// The CALL at stack index fnIndex of sort(compare) on an array of two items or more, when the compare
+// function is a plain script function: runs the sort with the compare function's calls as frames of
+// this loop. False, with nothing done, when the call must go the long way.
+bool startSort(Thread& th, int32_t fnIndex) {
+    auto* array = static_cast<ArrayObject*>(th.stack[fnIndex + 1].o);
+    const Value& cmp = th.stack[fnIndex + 2];
+    if (array->items.size() < 2 || cmp.type != Type::Closure || th.vm->debugHookArmed) return false;
+    // Counted as a native entry, as the sort is one: suspend() cannot stop the thread inside it.
+    ++th.nativeDepth;
+    checkNativeNesting(th);
+    th.sorts.push_back({HeapSorter(array), fnIndex});
+    th.top = th.frames.back().top;
+    if (pushComparison(th)) return true;
+    th.sorts.pop_back();
+    --th.nativeDepth;
+    return false;
 }
 
 // Starts the arithmetic metamethod `mm` of instance `a` as an inline frame writing R[resultSlot];
@@ -182,7 +243,7 @@ bool enterArithMetamethod(Thread& th, const Value& a, const Value& b, Metamethod
 }
 
 // The error of the caller's instruction whose inline metamethod failed (see kFrameGuarded): a missing
-// member for a read, an arithmetic error otherwise.
+// member for a read or a store, an arithmetic error otherwise.
 Value failedOperationError(Thread& th, const Frame& caller) {
     uint32_t i = caller.pc[-1];
     const Value* base = th.stack + caller.base;
@@ -193,6 +254,10 @@ Value failedOperationError(Thread& th, const Frame& caller) {
                 raiseIndexMissing(th, base[argC(i)]);
             case OP_GETK:
                 raiseIndexMissing(th, K[argC(i)]);
+            case OP_SET:
+                raiseIndexMissing(th, base[argB(i)]);
+            case OP_SETK:
+                raiseIndexMissing(th, K[argB(i)]);
             default: {
                 bool isK = opOf(i) >= OP_ADDK;
                 char op = "+-*/%"[(opOf(i) - (isK ? OP_ADDK : OP_ADD))];
@@ -204,41 +269,6 @@ Value failedOperationError(Thread& th, const Frame& caller) {
     }
 }
 
-ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attributes) {
-    ClassObject* cls = newClass();
-    Value keep(static_cast<Object*>(cls));
-    if (baseClass) {
-        if (baseClass->type != Type::Class) raise(std::string("trying to inherit from a ") + typeName(baseClass->type));
-        auto* b = static_cast<ClassObject*>(baseClass->o);
-        cls->base = *baseClass;
-        cls->members = b->members;
-        cls->memberNames = b->memberNames;
-        cls->fieldCount = b->fieldCount;
-        cls->memberIndex->copyFrom(*b->memberIndex);
-        cls->constructor = b->constructor;
-        cls->recordType = b->recordType;
-    }
-    if (attributes) cls->attributes = *attributes;
-    if (baseClass) {
-        Value mm;
-        if (rawGet(*baseClass, th.vm->metaNames[static_cast<int>(Metamethod::Inherited)], mm)) {
-            Value args[2] = {keep, attributes ? *attributes : Value()};
-            callValue(th, mm, args, 2);
-        }
-    }
-    cls->refCount--;  // handed to the caller without the local reference
-    keep.type = Type::Null;
-    return cls;
-}
-
-// The opcode, for a handler that several opcodes share. The empty asm hides that it is the opcode the
-// dispatch just decoded; otherwise g++ keeps every instruction's opcode in a register of its own from
-// the dispatch on, an extra instruction at every dispatch for the few handlers that look at it.
-inline OpCode sharedOp(uint32_t i) {
-    asm("" : "+r"(i));
-    return opOf(i);
-}
-
 // The interpreter proper. Returns when the frame at depth `stopDepth` has returned or the thread
 // was suspended.
 void run(Thread& th, size_t stopDepth) {
@@ -248,22 +278,9 @@ void run(Thread& th, size_t stopDepth) {
     // indirect jump instead of all returning to one shared dispatch (see CMakeLists.txt); the switch
     // only gives the handlers their structure (`break` ends one).
     static const void* const handlers[] = {
-        &&handle_OP_LOADK,    &&handle_OP_LOADINT,    &&handle_OP_LOADNULL, &&handle_OP_LOADBOOL, &&handle_OP_MOVE,
-        &&handle_OP_GETOUTER, &&handle_OP_GETENV,     &&handle_OP_SETENV,   &&handle_OP_GETROOT,  &&handle_OP_ROOT,
-        &&handle_OP_NEWTABLE, &&handle_OP_NEWARRAY,   &&handle_OP_APPEND,   &&handle_OP_GET,      &&handle_OP_GETK,
-        &&handle_OP_SET,      &&handle_OP_SETK,       &&handle_OP_NEWSLOT,  &&handle_OP_DELETE,   &&handle_OP_ADD,
-        &&handle_OP_SUB,      &&handle_OP_MUL,        &&handle_OP_DIV,      &&handle_OP_MOD,      &&handle_OP_ADDK,
-        &&handle_OP_SUBK,     &&handle_OP_MULK,       &&handle_OP_DIVK,     &&handle_OP_MODK,     &&handle_OP_ADDI,
-        &&handle_OP_BITAND,   &&handle_OP_BITOR,      &&handle_OP_BITXOR,   &&handle_OP_SHL,      &&handle_OP_SHR,
-        &&handle_OP_USHR,     &&handle_OP_BITANDK,    &&handle_OP_BITORK,   &&handle_OP_BITXORK,  &&handle_OP_SHLK,
-        &&handle_OP_SHRK,     &&handle_OP_USHRK,      &&handle_OP_UNM,      &&handle_OP_NOT,      &&handle_OP_BITNOT,
-        &&handle_OP_EQ,       &&handle_OP_NE,         &&handle_OP_LT,       &&handle_OP_LE,       &&handle_OP_GT,
-        &&handle_OP_GE,       &&handle_OP_JCMP,       &&handle_OP_JCMPI,    &&handle_OP_JMP,      &&handle_OP_JMPF,
-        &&handle_OP_JMPT,     &&handle_OP_CALL,       &&handle_OP_TAILCALL, &&handle_OP_PREPCALL, &&handle_OP_PREPCALLK,
-        &&handle_OP_RETURN,   &&handle_OP_CLOSURE,    &&handle_OP_YIELD,    &&handle_OP_RESUME,   &&handle_OP_FOREACH,
-        &&handle_OP_TYPEOF,   &&handle_OP_INSTANCEOF, &&handle_OP_IN,       &&handle_OP_CLONE,    &&handle_OP_DELEGATE,
-        &&handle_OP_CLASS,    &&handle_OP_MEMBER,     &&handle_OP_THROW,    &&handle_OP_PUSHTRAP, &&handle_OP_POPTRAP,
-        &&handle_OP_VARGC,    &&handle_OP_VARGV,      &&handle_OP_LINE,
+#define SQ_HANDLER_ADDRESS(name, a, b, c, flow, wide) &&handle_OP_##name,
+        SQ_OPCODES(SQ_HANDLER_ADDRESS)
+#undef SQ_HANDLER_ADDRESS
     };
     static_assert(std::size(handlers) == OP_COUNT);
     // The running frame's pc lives in `pc` and reaches `f->pc` only when something else may read it:
@@ -374,9 +391,16 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_ROOT:
                     base[argA(i)] = vm.rootTable;
                     break;
+                case OP_GETPARENT:
+                handle_OP_GETPARENT : {
+                    SQ_SAVE_PC();
+                    Value parent = parentOf(base[argB(i)]);
+                    base[argA(i)] = std::move(parent);
+                    break;
+                }
                 case OP_NEWTABLE:
                 handle_OP_NEWTABLE:
-                    base[argA(i)] = Value(static_cast<Object*>(newTable(argB(i))));
+                    base[argA(i)] = Value(static_cast<Object*>(newTable(argBx(i))));
                     break;
                 case OP_NEWARRAY:
                 handle_OP_NEWARRAY : {
@@ -444,32 +468,44 @@ void run(Thread& th, size_t stopDepth) {
                 setWithKey : {
                     const Value& obj = base[argA(i)];
                     const Value& key = *keyOperand;
-                    if (obj.type == Type::Table) {
-                        if (Value* v = static_cast<TableObject*>(obj.o)->find(key)) {
-                            *v = base[argC(i)];
-                            break;
-                        }
-                    } else if (obj.type == Type::Instance) {
-                        if (Value* v = instanceSlot(obj, key, true)) {
-                            *v = base[argC(i)];
-                            break;
-                        }
-                        SQ_SAVE_PC();
+                    if (Value* v = fastSlot(obj, key)) {
+                        *v = base[argC(i)];
+                        break;
+                    }
+                    SQ_SAVE_PC();
+                    if (obj.type == Type::Instance) {
                         // A member that is not a field cannot be assigned; only a missing one goes to _set.
                         const Value* setter = static_cast<InstanceObject*>(obj.o)->cls()->indexOf(key) >= 0
                                                   ? nullptr
                                                   : instanceMetamethod(th, obj, Metamethod::Set);
-                        if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, 0)) goto reentry;
-                    } else if (obj.type == Type::Array && key.type == Type::Integer) {
-                        auto* a = static_cast<ArrayObject*>(obj.o);
-                        if (static_cast<uint32_t>(key.i) < a->items.size()) {
-                            a->items[static_cast<size_t>(key.i)] = base[argC(i)];
-                            break;
-                        }
+                        if (setter && enterMetamethod(th, *setter, obj, key, &base[argC(i)], -1, kFrameGuarded))
+                            goto reentry;
+                    }
+                    Value o = obj, k = key;
+                    setValue(th, o, k, base[argC(i)]);
+                    break;
+                }
+                case OP_SETQ:
+                handle_OP_SETQ:
+                    keyOperand = &base[argB(i)];
+                    goto setQuietlyWithKey;
+                case OP_SETKQ:
+                handle_OP_SETKQ:
+                    keyOperand = &K[argB(i)];
+                setQuietlyWithKey : {
+                    const Value& obj = base[argA(i)];
+                    const Value& key = *keyOperand;
+                    if (Value* v = fastSlot(obj, key)) {
+                        *v = base[argC(i)];
+                        break;
                     }
                     SQ_SAVE_PC();
                     Value o = obj, k = key;
-                    setValue(th, o, k, base[argC(i)]);
+                    try {
+                        setValue(th, o, k, base[argC(i)]);
+                    } catch (const ScriptError&) {
+                        // The original ignores a failed store after an increment's or compound assignment's read.
+                    }
                     break;
                 }
                 case OP_NEWSLOT:
@@ -479,11 +515,7 @@ void run(Thread& th, size_t stopDepth) {
                     // A plain table (no delegate, so no _newslot) takes the slot directly.
                     if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull() &&
                         !key.isNull()) {
-                        auto* t = static_cast<TableObject*>(obj.o);
-                        if (Value* v = t->find(key))
-                            *v = base[argC(i)];
-                        else
-                            t->insertNew(key, base[argC(i)]);
+                        static_cast<TableObject*>(obj.o)->set(key, base[argC(i)]);
                         break;
                     }
                     SQ_SAVE_PC();
@@ -495,10 +527,8 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_DELETE : {
                     const Value& obj = base[argB(i)];
                     if (obj.type == Type::Table && static_cast<TableObject*>(obj.o)->delegate.isNull()) {
-                        auto* t = static_cast<TableObject*>(obj.o);
-                        if (Value* v = t->find(base[argC(i)])) {
-                            Value old = std::move(*v);
-                            t->remove(base[argC(i)]);
+                        Value old;
+                        if (static_cast<TableObject*>(obj.o)->remove(base[argC(i)], &old)) {
                             base[argA(i)] = std::move(old);
                             break;
                         }
@@ -575,71 +605,56 @@ void run(Thread& th, size_t stopDepth) {
                         base[argA(i)].setFloat(b.f + static_cast<float>(imm));
                     } else {
                         SQ_SAVE_PC();
-                        Value r = imm >= 0 ? arith(th, '+', b, Value(imm)) : arith(th, '-', b, Value(-imm));
+                        Value r = arith(th, '+', b, Value(imm));
                         base[argA(i)] = std::move(r);
                     }
                     break;
                 }
-                case OP_BITAND:
-                handle_OP_BITAND:
-                case OP_BITOR:
-                handle_OP_BITOR:
-                case OP_BITXOR:
-                handle_OP_BITXOR:
-                case OP_SHL:
-                handle_OP_SHL:
-                case OP_SHR:
-                handle_OP_SHR:
-                case OP_USHR:
-                handle_OP_USHR:
-                case OP_BITANDK:
-                handle_OP_BITANDK:
-                case OP_BITORK:
-                handle_OP_BITORK:
-                case OP_BITXORK:
-                handle_OP_BITXORK:
-                case OP_SHLK:
-                handle_OP_SHLK:
-                case OP_SHRK:
-                handle_OP_SHRK:
-                case OP_USHRK:
-                handle_OP_USHRK : {
-                    static const uint8_t ops[] = {'&', '|', '^', '<', '>', 'u'};
-                    bool isK = sharedOp(i) >= OP_BITANDK;
+                case OP_SUBI:
+                handle_OP_SUBI : {
                     const Value& b = base[argB(i)];
-                    const Value& c = isK ? K[argC(i)] : base[argC(i)];
-                    uint8_t op = ops[sharedOp(i) - (isK ? OP_BITANDK : OP_BITAND)];
-                    if (b.type == Type::Integer && c.type == Type::Integer) {
-                        uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);
-                        int32_t r;
-                        switch (op) {
-                            case '&':
-                                r = static_cast<int32_t>(x & y);
-                                break;
-                            case '|':
-                                r = static_cast<int32_t>(x | y);
-                                break;
-                            case '^':
-                                r = static_cast<int32_t>(x ^ y);
-                                break;
-                            case '<':
-                                r = static_cast<int32_t>(x << (y & 31));
-                                break;
-                            case '>':
-                                r = b.i >> (y & 31);
-                                break;
-                            default:
-                                r = static_cast<int32_t>(x >> (y & 31));
-                                break;
-                        }
-                        base[argA(i)].setInt(r);
-                        break;
+                    int32_t imm = static_cast<int8_t>(argC(i));
+                    if (b.type == Type::Integer) {
+                        base[argA(i)].setInt(
+                            static_cast<int32_t>(static_cast<uint32_t>(b.i) - static_cast<uint32_t>(imm)));
+                    } else if (b.type == Type::Float) {
+                        base[argA(i)].setFloat(b.f - static_cast<float>(imm));
+                    } else {
+                        SQ_SAVE_PC();
+                        Value r = arith(th, '-', b, Value(imm));
+                        base[argA(i)] = std::move(r);
                     }
-                    SQ_SAVE_PC();
-                    Value r = bitwise(th, op, b, c);
-                    base[argA(i)] = std::move(r);
                     break;
                 }
+// Bitwise operators: two integers (a shift takes the count's low five bits, >> keeps the sign);
+// anything else is an error, raised in one place below. One handler per opcode, R[C] and K[C] forms
+// alike.
+#define SQ_BITWISE(OPC, C_OPERAND, EXPR)                                                       \
+    case OPC:                                                                                  \
+        handle_##OPC : {                                                                       \
+            const Value& b = base[argB(i)];                                                    \
+            const Value& c = C_OPERAND;                                                        \
+            if (b.type != Type::Integer || c.type != Type::Integer) goto bitwiseOperandsError; \
+            uint32_t x = static_cast<uint32_t>(b.i), y = static_cast<uint32_t>(c.i);           \
+            base[argA(i)].setInt(static_cast<int32_t>(EXPR));                                  \
+            break;                                                                             \
+        }
+                    SQ_BITWISE(OP_BITAND, base[argC(i)], x & y)
+                    SQ_BITWISE(OP_BITANDK, K[argC(i)], x & y)
+                    SQ_BITWISE(OP_BITOR, base[argC(i)], x | y)
+                    SQ_BITWISE(OP_BITORK, K[argC(i)], x | y)
+                    SQ_BITWISE(OP_BITXOR, base[argC(i)], x ^ y)
+                    SQ_BITWISE(OP_BITXORK, K[argC(i)], x ^ y)
+                    SQ_BITWISE(OP_SHL, base[argC(i)], x << (y & 31))
+                    SQ_BITWISE(OP_SHLK, K[argC(i)], x << (y & 31))
+                    SQ_BITWISE(OP_SHR, base[argC(i)], static_cast<int32_t>(x) >> (y & 31))
+                    SQ_BITWISE(OP_SHRK, K[argC(i)], static_cast<int32_t>(x) >> (y & 31))
+                    SQ_BITWISE(OP_USHR, base[argC(i)], x >> (y & 31))
+                    SQ_BITWISE(OP_USHRK, K[argC(i)], x >> (y & 31))
+                bitwiseOperandsError:
+                    SQ_SAVE_PC();
+                    raiseBitwiseError(base[argB(i)], opOf(i) >= OP_BITANDK ? K[argC(i)] : base[argC(i)]);
+#undef SQ_BITWISE
                 case OP_UNM:
                 handle_OP_UNM : {
                     SQ_SAVE_PC();
@@ -691,7 +706,10 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_JCMPI:
                     if (base[argA(i)].type == Type::Integer) {
                         int32_t imm = static_cast<int8_t>(argB(i));
-                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, imm) != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, imm) != ((argC(i) & kCmpInvert) != 0))
+                            ++pc;
+                        else
+                            pc = takeJump(vm, pc);
                         break;
                     }
                     jumpImmediate.setInt(static_cast<int8_t>(argB(i)));
@@ -703,6 +721,8 @@ void run(Thread& th, size_t stopDepth) {
                         if (compareNumbers(argC(i) & 7, base[argA(i)].i, base[argB(i)].i) !=
                             ((argC(i) & kCmpInvert) != 0))
                             ++pc;
+                        else
+                            pc = takeJump(vm, pc);
                         break;
                     }
                     keyOperand = &base[argB(i)];
@@ -733,7 +753,10 @@ void run(Thread& th, size_t stopDepth) {
                                 break;
                         }
                     }
-                    if (holds != ((argC(i) & kCmpInvert) != 0)) ++pc;
+                    if (holds != ((argC(i) & kCmpInvert) != 0))
+                        ++pc;
+                    else
+                        pc = takeJump(vm, pc);
                     break;
                 }
                 case OP_JMP:
@@ -802,6 +825,9 @@ void run(Thread& th, size_t stopDepth) {
                             // The most common native call, which cannot fail: the array is also its result.
                             static_cast<ArrayObject*>(self.o)->items.push_back(std::move(th.stack[fnIndex + 2]));
                             th.stack[fnIndex] = std::move(self);
+                        } else if (nc->fn == arraySort && argB(i) == 2 && self.type == Type::Array &&
+                                   nc->env.isNull() && startSort(th, fnIndex)) {
+                            goto reentry;
                         } else {
                             callNative(th, nc, fnIndex, static_cast<int32_t>(argB(i)));
                         }
@@ -869,6 +895,27 @@ void run(Thread& th, size_t stopDepth) {
                         if (th.frames.size() <= stopDepth) return;
                         --f;  // the caller's frame lies just below
                         goto enterFrame;
+                    }
+                    if (flags & kFrameSort) {
+                        // A compare function's answer: the sort goes on, calling it again in this same frame,
+                        // or ends. (An error here unwinds the frame, which ends the sort.)
+                        Value answer;
+                        if (argB(i)) answer = std::move(base[argA(i)]);
+                        dropReferences(base, th.stack + f->top);
+                        if (th.traps.size() > f->trapBase) th.traps.shrink(f->trapBase);
+                        HeapSorter& sorter = th.sorts.back().sorter;
+                        sorter.resume(compareAnswer(answer));
+                        if (!sorter.done()) {
+                            base[0] = vm.rootTable;
+                            base[1] = sorter.first();
+                            base[2] = sorter.second();
+                            pc = proto->code.data();
+                            break;
+                        }
+                        th.stack[f->base - 1].setNull();
+                        th.frames.pop_back();
+                        endSort(th);
+                        goto reentry;
                     }
                     if ((flags & kFrameHooked) && vm.debugHookArmed) [[unlikely]] {
                         SQ_SAVE_PC();
@@ -995,8 +1042,13 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_IN:
                     if (base[argC(i)].type == Type::Table &&
                         static_cast<TableObject*>(base[argC(i)].o)->delegate.isNull()) {
-                        base[argA(i)].setBool(static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) !=
-                                              nullptr);
+                        const bool found = static_cast<TableObject*>(base[argC(i)].o)->find(base[argB(i)]) != nullptr;
+                        base[argA(i)].setBool(found);
+                        // `if (k in t)`: the JMPF testing the result is done here.
+                        if (const uint32_t n = *pc; opOf(n) == OP_JMPF && argA(n) == argA(i)) {
+                            ++pc;
+                            if (!found) pc += argSBx(n);
+                        }
                         break;
                     }
                     SQ_SAVE_PC();
@@ -1033,10 +1085,11 @@ void run(Thread& th, size_t stopDepth) {
                     // As for OP_APPEND: only a loaded bytecode file can name something else here.
                     if (cls.type != Type::Class) raise("member of a non-class");
                     uint32_t k = argB(i);
-                    Value mm;
-                    if (rawGet(cls, vm.metaNames[static_cast<int>(Metamethod::NewMember)], mm)) {
+                    Value mm =
+                        static_cast<ClassObject*>(cls.o)->metamethods[static_cast<size_t>(Metamethod::NewMember)];
+                    if (!mm.isNull()) {
                         Value args[5] = {cls, base[k], base[k + 1], base[k + 2], Value::boolean(argC(i) != 0)};
-                        callValue(th, mm, args, 5);
+                        callValue(th, mm, args, 5, false);
                         break;
                     }
                     defineClassMember(th, static_cast<ClassObject*>(cls.o), base[k], base[k + 1], argC(i) != 0,
@@ -1116,7 +1169,7 @@ void execute(Thread& th, uint32_t stopDepth, bool raiseError) {
         };
         for (size_t k = th.frames.size(); k > lowestCandidate();) {
             --k;
-            if (th.frames[k].generator) {
+            if (th.frames[k].generator || (th.frames[k].flags & kFrameSort)) {
                 unwindTo(th, k);
             } else if (th.frames[k].flags & kFrameGuarded) {
                 unwindTo(th, k);

@@ -91,9 +91,23 @@ std::string scalarText(const Value& v) {
     }
 }
 
+std::string valueInMessage(const Value& v) {
+    switch (v.type) {
+        case Type::Null:
+            return "null";
+        case Type::Integer:
+            return std::to_string(v.i);
+        case Type::Float:
+            return formatFloatLong(v.f);
+        case Type::String:
+            return std::string(asString(v)->chars());  // as C text: up to a zero byte
+        default:
+            return typeName(v.type);
+    }
+}
+
 void raiseIndexMissing(Thread&, const Value& key) {
-    std::string text = key.isNull() ? "null" : scalarText(key);
-    raise("the index '" + text + "' does not exist");
+    raise("the index '" + valueInMessage(key) + "' does not exist");
 }
 
 void raiseParamType(int32_t index, Type got, uint32_t mask) {
@@ -165,17 +179,21 @@ Value callMeta(Thread& th, const Value& fn, const Value& self, std::initializer_
     return callValue(th, fn, argv, n, false);
 }
 
+// Calls a metamethod as the original calls most of them: an error inside it is dropped, and the
+// operation goes on as if there were no metamethod. False when the call failed.
+bool tryMeta(Thread& th, const Value& fn, const Value& self, std::initializer_list<Value> args, Value& result) {
+    try {
+        result = callMeta(th, fn, self, args);
+        return true;
+    } catch (const ScriptError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
-const Value* instanceMetamethod(Thread& th, const Value& inst, Metamethod mm) {
-    // An instantiated class cannot change, so its metamethods are looked up once.
-    ClassObject* cls = static_cast<InstanceObject*>(inst.o)->cls();
-    if (cls->metamethods.empty()) {
-        cls->metamethods.resize(static_cast<size_t>(Metamethod::Count));
-        for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k)
-            classGet(cls, vmOf(th).metaNames[k], cls->metamethods[static_cast<size_t>(k)]);
-    }
-    const Value& found = cls->metamethods[static_cast<size_t>(mm)];
+const Value* instanceMetamethod(Thread&, const Value& inst, Metamethod mm) {
+    const Value& found = static_cast<InstanceObject*>(inst.o)->cls()->metamethods[static_cast<size_t>(mm)];
     return found.isNull() ? nullptr : &found;
 }
 
@@ -241,10 +259,6 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
                 }
                 d = d->delegate.type == Type::Table ? static_cast<TableObject*>(d->delegate.o) : nullptr;
             }
-            if (key.type == Type::String && key.o == vmOf(th).parentName.o) {
-                out = static_cast<TableObject*>(obj.o)->delegate;
-                return true;
-            }
             break;
         }
         case Type::Array:
@@ -262,10 +276,6 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
         case Type::Instance:
         case Type::Class:
             if (rawGet(obj, key, out)) return true;
-            if (obj.type == Type::Class && key.type == Type::String && key.o == vmOf(th).parentName.o) {
-                out = static_cast<ClassObject*>(obj.o)->base;
-                return true;
-            }
             break;
         case Type::UserData:
             for (TableObject* d = delegateOf(obj); d;) {
@@ -296,6 +306,12 @@ bool getValue(Thread& th, const Value& obj, const Value& key, Value& out, bool u
         }
     }
     return false;
+}
+
+Value parentOf(const Value& obj) {
+    if (obj.type == Type::Table) return static_cast<TableObject*>(obj.o)->delegate;
+    if (obj.type == Type::Class) return static_cast<ClassObject*>(obj.o)->base;
+    raise(std::string("the ") + typeName(obj.type) + " type doesn't have a parent slot");
 }
 
 void getOrRaise(Thread& th, const Value& obj, const Value& key, Value& out) {
@@ -375,11 +391,8 @@ void setValue(Thread& th, const Value& obj, const Value& key, const Value& val) 
         default:
             raiseIndexMissing(th, key);
     }
-    Value mm;
-    if (findMetamethod(th, obj, Metamethod::Set, mm)) {
-        callMeta(th, mm, obj, {key, val});
-        return;
-    }
+    Value mm, ignored;
+    if (findMetamethod(th, obj, Metamethod::Set, mm) && tryMeta(th, mm, obj, {key, val}, ignored)) return;
     raiseIndexMissing(th, key);
 }
 
@@ -388,11 +401,19 @@ namespace {
 void addClassMember(Thread& th, ClassObject* cls, const Value& key, const Value& val, bool isStatic,
                     const Value& attributes) {
     if (key.isNull()) raise("null cannot be used as index");
+    if (cls->locked) raise("trying to modify a class that has already been instantiated");
+    bool isMethod = val.type == Type::Closure || val.type == Type::NativeClosure;
+    if (isMethod && key.type == Type::String) {
+        const Value* names = th.vm->metaNames;
+        for (int k = 0; k < static_cast<int>(Metamethod::Count); ++k) {
+            if (names[k].o != key.o) continue;
+            cls->metamethods[static_cast<size_t>(k)] = val;
+            return;
+        }
+    }
     int32_t idx = cls->indexOf(key);
     if (idx >= 0) {
         ClassMember& m = cls->members[static_cast<size_t>(idx)];
-        if (cls->instantiated) raise("trying to modify a class that has already been instantiated");
-        bool isMethod = val.type == Type::Closure || val.type == Type::NativeClosure;
         if (m.kind == ClassMember::Field && (isMethod || isStatic)) {
             m.kind = isStatic ? ClassMember::Static : ClassMember::Method;
         } else if (m.kind != ClassMember::Field && !isMethod && !isStatic) {
@@ -401,14 +422,12 @@ void addClassMember(Thread& th, ClassObject* cls, const Value& key, const Value&
         }
         m.value = val;
         if (!attributes.isNull()) m.attributes = attributes;
-        if (key.o == th.vm->constructorName.o) cls->constructor = val;
+        if (key.type == Type::String && key.o == th.vm->constructorName.o) cls->constructor = val;
         return;
     }
-    if (cls->instantiated) raise("trying to modify a class that has already been instantiated");
     ClassMember m;
     m.value = val;
     m.attributes = attributes;
-    bool isMethod = val.type == Type::Closure || val.type == Type::NativeClosure;
     m.kind = isStatic ? ClassMember::Static : isMethod ? ClassMember::Method : ClassMember::Field;
     m.fieldSlot = m.kind == ClassMember::Field ? cls->fieldCount++ : 0;
     cls->members.push_back(m);
@@ -428,6 +447,34 @@ void defineClassMember(Thread& th, ClassObject* cls, const Value& key, const Val
     addClassMember(th, cls, key, val, isStatic, attributes);
 }
 
+ClassObject* makeClass(Thread& th, const Value* baseClass, const Value* attributes) {
+    ClassObject* cls = newClass();
+    Value keep(static_cast<Object*>(cls));
+    if (baseClass) {
+        if (baseClass->type != Type::Class) raise(std::string("trying to inherit from a ") + typeName(baseClass->type));
+        auto* b = static_cast<ClassObject*>(baseClass->o);
+        cls->base = *baseClass;
+        cls->members = b->members;
+        cls->memberNames = b->memberNames;
+        cls->fieldCount = b->fieldCount;
+        cls->memberIndex->copyFrom(*b->memberIndex);
+        cls->metamethods = b->metamethods;
+        cls->constructor = b->constructor;
+        cls->recordType = b->recordType;
+    }
+    if (attributes) cls->attributes = *attributes;
+    if (baseClass) {
+        const Value& mm = cls->metamethods[static_cast<size_t>(Metamethod::Inherited)];
+        if (!mm.isNull()) {
+            Value args[2] = {keep, attributes ? *attributes : Value()};
+            callValue(th, mm, args, 2, false);
+        }
+    }
+    cls->refCount--;  // handed to the caller without the local reference
+    keep.type = Type::Null;
+    return cls;
+}
+
 void newSlot(Thread& th, const Value& obj, const Value& key, const Value& val, bool isStatic) {
     switch (obj.type) {
         case Type::Table: {
@@ -437,19 +484,20 @@ void newSlot(Thread& th, const Value& obj, const Value& key, const Value& val, b
                 *slot = val;
                 return;
             }
-            Value mm;
-            if (findMetamethod(th, obj, Metamethod::NewSlot, mm)) {
-                callMeta(th, mm, obj, {key, val});
-                return;
-            }
+            Value mm, ignored;
+            if (findMetamethod(th, obj, Metamethod::NewSlot, mm) && tryMeta(th, mm, obj, {key, val}, ignored)) return;
             t->set(key, val);
             return;
         }
         case Type::Class:
             defineClassMember(th, static_cast<ClassObject*>(obj.o), key, val, isStatic, Value());
             return;
-        case Type::Instance:
+        case Type::Instance: {
+            if (key.isNull()) raise("null cannot be used as index");
+            Value mm, ignored;
+            if (findMetamethod(th, obj, Metamethod::NewSlot, mm) && tryMeta(th, mm, obj, {key, val}, ignored)) return;
             raise("class instances do not support the new slot operator");
+        }
         default:
             raise(std::string("indexing ") + typeName(obj.type) + " with " + typeName(key.type));
     }
@@ -458,8 +506,8 @@ void newSlot(Thread& th, const Value& obj, const Value& key, const Value& val, b
 Value deleteSlot(Thread& th, const Value& obj, const Value& key) {
     switch (obj.type) {
         case Type::Table: {
-            Value mm;
-            if (findMetamethod(th, obj, Metamethod::DelSlot, mm)) return callMeta(th, mm, obj, {key});
+            Value mm, result;
+            if (findMetamethod(th, obj, Metamethod::DelSlot, mm) && tryMeta(th, mm, obj, {key}, result)) return result;
             auto* t = static_cast<TableObject*>(obj.o);
             Value* slot = t->find(key);
             if (!slot) raiseIndexMissing(th, key);
@@ -468,8 +516,8 @@ Value deleteSlot(Thread& th, const Value& obj, const Value& key) {
             return old;
         }
         case Type::Instance: {
-            Value mm;
-            if (findMetamethod(th, obj, Metamethod::DelSlot, mm)) return callMeta(th, mm, obj, {key});
+            Value mm, result;
+            if (findMetamethod(th, obj, Metamethod::DelSlot, mm) && tryMeta(th, mm, obj, {key}, result)) return result;
             raise("cannot delete a slot from instance");
         }
         default:
@@ -490,11 +538,9 @@ Value toStringValue(Thread& th, const Value& v) {
         case Type::Table:
         case Type::Instance:
         case Type::UserData: {
-            Value mm;
-            if (findMetamethod(th, v, Metamethod::Tostring, mm)) {
-                Value r = callMeta(th, mm, v, {});
-                if (r.type == Type::String) return r;
-            }
+            Value mm, r;
+            if (findMetamethod(th, v, Metamethod::Tostring, mm) && tryMeta(th, mm, v, {}, r) && r.type == Type::String)
+                return r;
             return makeString(pointerText(v));
         }
         default:
@@ -607,24 +653,8 @@ Value arith(Thread& th, char op, const Value& a, const Value& b) {
     raiseArithError(op, a, b);
 }
 
-Value bitwise(Thread&, uint8_t op, const Value& a, const Value& b) {
-    if (a.type != Type::Integer || b.type != Type::Integer)
-        raise(std::string("bitwise op between '") + typeName(a.type) + "' and '" + typeName(b.type) + "'");
-    uint32_t x = static_cast<uint32_t>(a.i), y = static_cast<uint32_t>(b.i);
-    switch (op) {
-        case '&':
-            return Value(static_cast<int32_t>(x & y));
-        case '|':
-            return Value(static_cast<int32_t>(x | y));
-        case '^':
-            return Value(static_cast<int32_t>(x ^ y));
-        case '<':
-            return Value(static_cast<int32_t>(x << (y & 31)));
-        case '>':
-            return Value(a.i >> (y & 31));
-        default:
-            return Value(static_cast<int32_t>(x >> (y & 31)));
-    }
+void raiseBitwiseError(const Value& a, const Value& b) {
+    raise(std::string("bitwise op between '") + typeName(a.type) + "' and '" + typeName(b.type) + "'");
 }
 
 Value negate(Thread& th, const Value& a) {
@@ -664,16 +694,23 @@ namespace {
 
 [[noreturn]] void compareError(const Value& a, const Value& b) {
     auto text = [](const Value& v) {
-        std::string s = v.type == Type::Bool ? "bool" : scalarText(v);
+        std::string s = valueInMessage(v);
         if (s.size() > 50) s.resize(50);
         return s;
     };
     raise("comparsion between '" + text(a) + "' and '" + text(b) + "'");
 }
 
+int32_t sign(int32_t v) {
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 // Returns <0, 0 or >0; NaN operands are reported as 2 (unordered) so that every relation is false.
+// Two values of one type that has no order of its own (tables, instances and user data without a
+// working _cmp, arrays, functions...) are ordered by identity, as in the original; a value is equal to
+// itself without asking _cmp.
 int32_t compare(Thread& th, const Value& a, const Value& b) {
     if (a.type == Type::Integer && b.type == Type::Integer) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
     if (a.isNumber() && b.isNumber()) {
@@ -683,34 +720,40 @@ int32_t compare(Thread& th, const Value& a, const Value& b) {
         if (x == y) return 0;
         return 2;
     }
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull() ? 0 : a.isNull() ? -1 : 1;
-    if (a.type == Type::String && b.type == Type::String) {
-        int c = asString(a)->view().compare(asString(b)->view());
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
-    }
-    if (a.type == b.type && (a.type == Type::Table || a.type == Type::Instance || a.type == Type::UserData)) {
-        Value mm;
-        if (findMetamethod(th, a, Metamethod::Cmp, mm)) {
-            Value r = callMeta(th, mm, a, {b});
-            if (r.type == Type::Integer) return r.i < 0 ? -1 : r.i > 0 ? 1 : 0;
-            if (r.type == Type::Float) return r.f < 0 ? -1 : r.f > 0 ? 1 : 0;
+    if (a.type == b.type) {
+        switch (a.type) {
+            case Type::Null:
+                return 0;
+            case Type::Bool:
+                return static_cast<int32_t>(a.b) - static_cast<int32_t>(b.b);
+            case Type::String:  // as C text: up to a zero byte
+                return sign(std::strcmp(asString(a)->chars(), asString(b)->chars()));
+            case Type::Table:
+            case Type::Instance:
+            case Type::UserData: {
+                if (a.o == b.o) return 0;
+                Value mm, r;
+                if (findMetamethod(th, a, Metamethod::Cmp, mm) && tryMeta(th, mm, a, {b}, r)) {
+                    if (r.type != Type::Integer) compareError(a, b);
+                    return sign(r.i);
+                }
+                break;
+            }
+            default:
+                break;
         }
-        compareError(a, b);
-    }
-    if (a.type == b.type && a.type == Type::Bool) compareError(a, b);
-    if (a.type == b.type && a.type != Type::Instance && a.type != Type::Table) {
-        // Same non-ordered type: the reference orders them by identity.
         uintptr_t x = reinterpret_cast<uintptr_t>(a.o), y = reinterpret_cast<uintptr_t>(b.o);
-        if (a.type == Type::Null) return 0;
         return x < y ? -1 : x > y ? 1 : 0;
     }
+    if (a.isNull()) return -1;
+    if (b.isNull()) return 1;
     compareError(a, b);
 }
 
 Value typeOf(Thread& th, const Value& v) {
     if (v.type == Type::Table || v.type == Type::Instance || v.type == Type::UserData) {
-        Value mm;
-        if (findMetamethod(th, v, Metamethod::Typeof, mm)) return callMeta(th, mm, v, {});
+        Value mm, r;
+        if (findMetamethod(th, v, Metamethod::Typeof, mm) && tryMeta(th, mm, v, {}, r)) return r;
     }
     return makeString(typeName(v.type));
 }
@@ -723,8 +766,8 @@ Value cloneValue(Thread& th, const Value& v) {
             Value result(static_cast<Object*>(t));
             t->copyFrom(*src);
             t->delegate = src->delegate;
-            Value mm;
-            if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});
+            Value mm, ignored;
+            if (findMetamethod(th, result, Metamethod::Cloned, mm)) tryMeta(th, mm, result, {v}, ignored);
             return result;
         }
         case Type::Array: {
@@ -741,8 +784,8 @@ Value cloneValue(Thread& th, const Value& v) {
             std::copy_n(src->fields(), src->fieldCount, inst->fields());
             if (src->nativeRecord && src->recordType->copy)
                 src->recordType->copy(inst->nativeRecord, src->nativeRecord);
-            Value mm;
-            if (findMetamethod(th, result, Metamethod::Cloned, mm)) callMeta(th, mm, result, {v});
+            Value mm, ignored;
+            if (findMetamethod(th, result, Metamethod::Cloned, mm)) tryMeta(th, mm, result, {v}, ignored);
             return result;
         }
         default:

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Counts the instructions our `sq` executes on each Squirrel benchmark (callgrind, whole process) and
-# prints them beside the reference interpreter's figures, with a check of the benchmark's last line.
+# prints them beside the reference interpreter's figures and Lua 5.4's on the translations in lua/
+# (when `lua5.4` is installed), with the ratios and a check of each run's last line.
 # Usage: run_callgrind.sh SQ [BENCH_DIR] [NAME...]   (BENCH_DIR defaults to ../shared/squirrel/bench
 # beside the repository). Build `sq` in Release first.
 set -u
@@ -12,17 +13,39 @@ if [ ! -d "$benchDir" ]; then
     echo "SKIP: benchmark folder $benchDir is not present"
     exit 0
 fi
+lua=$(command -v lua5.4 || true)
 cd "$benchDir" || exit 1
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=($(ls *.nut | sed 's/\.nut$//'))
-printf "%-16s %16s %16s %7s  %s\n" benchmark ours reference ratio output
+
+# instructions COMMAND...: the whole process's instruction count, or nothing.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+# checked EXPECTED_FILE COMMAND...: "ok" when the command's last line is one of EXPECTED_FILE's lines.
+checked() {
+    local last
+    last=$("${@:2}" 2>&1 | tail -n 1)
+    if grep -qxF -- "$last" "$1"; then echo ok; else echo "WRONG: $last"; fi
+}
+# ratio A B: A / B to two places; "-" when either is missing.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a > 0) printf "%.2f", a / b; else print "-" }'
+}
+
+printf "%-16s %14s %14s %6s %14s %6s  %s\n" benchmark ours reference ratio lua vs.lua output
 for name in "${names[@]}"; do
     ref=$(grep "^| $name |" REFERENCE.md | awk -F'|' '{gsub(/[ ,]/, "", $4); print $4}')
-    last=$("$sq" "$name.nut" 2>&1 | tail -n 1)
-    if grep -qxF -- "$last" EXPECTED.md; then check=ok; else check="WRONG: $last"; fi
-    ours=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$sq" "$name.nut" 2>&1 >/dev/null |
-           sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-    ratio=$(awk -v a="$ours" -v b="$ref" 'BEGIN { if (b > 0 && a > 0) printf "%.2f", a / b; else print "-" }')
-    [ "$check" = ok ] || ratio="-"  # a run that printed the wrong result does not count
-    printf "%-16s %16s %16s %7s  %s\n" "$name" "${ours:--}" "${ref:--}" "$ratio" "$check"
+    check=$(checked EXPECTED.md "$sq" "$name.nut")
+    ours=$(instructions "$sq" "$name.nut")
+    [ "$check" = ok ] || ours=""  # a run that printed the wrong result does not count
+    luaCount=""
+    if [ -n "$lua" ] && [ -f "$here/lua/$name.lua" ]; then
+        luaCheck=$(checked "$here/lua/EXPECTED.md" "$lua" "$here/lua/$name.lua")
+        if [ "$luaCheck" = ok ]; then luaCount=$(instructions "$lua" "$here/lua/$name.lua")
+        else check="$check; lua $luaCheck"; fi
+    fi
+    printf "%-16s %14s %14s %6s %14s %6s  %s\n" "$name" "${ours:--}" "${ref:--}" "$(ratio "$ours" "$ref")" \
+        "${luaCount:--}" "$(ratio "$ours" "$luaCount")" "$check"
 done

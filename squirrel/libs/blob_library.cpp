@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "squirrel/libs/stream_class.h"
 #include "squirrel/native_registration.h"
 #include "squirrel/stdlib/byte_order.h"
 
@@ -202,7 +203,8 @@ constexpr std::array kBlobFunctions{
 }  // namespace
 
 void registerBlobLibrary(Vm& vm) {
-    ClassObject* blobClass = addNativeClass(vm, "blob", kBlobRecords, kBlobMethods);
+    Value stream = streamClass(vm);
+    ClassObject* blobClass = addNativeClass(vm, "blob", &kBlobRecords, kBlobMethods, &stream);
     static_cast<TableObject*>(vm.registry.o)->set(blobClassKey(), Value(static_cast<Object*>(blobClass)));
     addFunctions(vm.rootTable, kBlobFunctions);
 }

@@ -11,6 +11,7 @@
 
 #include "squirrel/bytecode_writer.h"
 #include "squirrel/libs/blob_library.h"
+#include "squirrel/libs/stream_class.h"
 #include "squirrel/native_registration.h"
 #include "squirrel/script_file.h"
 
@@ -188,7 +189,8 @@ constexpr std::array kIoFunctions{
 }  // namespace
 
 void registerIoLibrary(Vm& vm) {
-    ClassObject* fileClass = addNativeClass(vm, "file", kFileRecords, kFileMethods);
+    Value stream = streamClass(vm);
+    ClassObject* fileClass = addNativeClass(vm, "file", &kFileRecords, kFileMethods, &stream);
     addFunctions(vm.rootTable, kIoFunctions);
     auto* root = static_cast<TableObject*>(vm.rootTable.o);
     const std::pair<const char*, std::FILE*> streams[] = {{"stdin", stdin}, {"stdout", stdout}, {"stderr", stderr}};

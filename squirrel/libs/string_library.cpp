@@ -19,6 +19,11 @@ namespace {
 
 using stdlib::FormatArgument;
 
+// A string as C text: up to its first zero byte, where the original's C functions stop.
+std::string_view cText(const Value& v) {
+    return asString(v)->chars();
+}
+
 // The arguments after the format string, converted as the VM converts numbers.
 class CallFormatArguments final : public stdlib::FormatArguments {
 public:
@@ -42,7 +47,7 @@ public:
         if (!hasNext()) return FormatArgument::kMissing;
         const Value& v = *next_++;
         if (v.type != Type::String) return FormatArgument::kWrongType;
-        value = asString(v)->view();
+        value = cText(v);
         return FormatArgument::kOk;
     }
 
@@ -58,7 +63,7 @@ std::string_view stringArg(const Value& v) {
 Value stringFormat(Thread&, Value* args, int32_t nargs) {
     CallFormatArguments arguments(args + 2, nargs - 2);
     std::string out;
-    stdlib::FormatError error = stdlib::format(stringArg(args[1]), arguments, out);
+    stdlib::FormatError error = stdlib::format(cText(args[1]), arguments, out);
     if (error != stdlib::FormatError::kNone) raise(stdlib::formatErrorText(error));
     return makeString(out);
 }
@@ -68,10 +73,17 @@ Value stripFunction(Thread&, Value* args, int32_t) {
     return makeString(function(stringArg(args[1])));
 }
 
+// As C text, as the original splits: a text or separators cut short by a zero byte split as the bytes
+// before it (no separators at all leave the text whole).
 Value stringSplit(Thread&, Value* args, int32_t) {
+    if (asString(args[2])->length == 0) raise("empty separators string");
+    std::string_view text = cText(args[1]), separators = cText(args[2]);
     std::vector<std::string_view> pieces;
-    if (stdlib::split(stringArg(args[1]), stringArg(args[2]), pieces) == stdlib::SplitResult::kEmptySeparators)
-        raise("empty separators string");
+    if (separators.empty()) {
+        if (!text.empty()) pieces.push_back(text);
+    } else {
+        stdlib::split(text, separators, pieces);
+    }
     ArrayObject* array = newArray();
     Value result(static_cast<Object*>(array));
     array->items.reserve(pieces.size());
@@ -99,7 +111,7 @@ Value regexpConstructor(Thread&, Value* args, int32_t) {
     auto* record = recordOf<RegexpRecord>(args[0], kRegexpRecords);
     if (!record) raise("the object is not a regexp");
     std::string_view error;
-    std::optional<stdlib::Regexp> compiled = stdlib::Regexp::compile(stringArg(args[1]), error);
+    std::optional<stdlib::Regexp> compiled = stdlib::Regexp::compile(cText(args[1]), error);
     if (!compiled) raise(error);
     delete record->regexp;
     record->regexp = new stdlib::Regexp(std::move(*compiled));
@@ -130,20 +142,20 @@ Value spanTable(stdlib::RegexpSpan span) {
 }
 
 Value regexpMatch(Thread&, Value* args, int32_t) {
-    return Value::boolean(found(thisRegexp(args).match(stringArg(args[1]))));
+    return Value::boolean(found(thisRegexp(args).match(cText(args[1]))));
 }
 
 Value regexpSearch(Thread&, Value* args, int32_t nargs) {
     stdlib::RegexpSpan span;
     int64_t start = nargs > 2 ? args[2].toInt() : 0;
-    if (!found(thisRegexp(args).search(stringArg(args[1]), start, span))) return Value();
+    if (!found(thisRegexp(args).search(cText(args[1]), start, span))) return Value();
     return spanTable(span);
 }
 
 Value regexpCapture(Thread&, Value* args, int32_t nargs) {
     std::vector<stdlib::RegexpSpan> captures;
     int64_t start = nargs > 2 ? args[2].toInt() : 0;
-    if (!found(thisRegexp(args).capture(stringArg(args[1]), start, captures))) return Value();
+    if (!found(thisRegexp(args).capture(cText(args[1]), start, captures))) return Value();
     ArrayObject* array = newArray();
     Value result(static_cast<Object*>(array));
     for (stdlib::RegexpSpan span : captures) array->items.push_back(spanTable(span));
@@ -176,7 +188,7 @@ constexpr std::array kStringFunctions{
 
 void registerStringLibrary(Vm& vm) {
     addFunctions(vm.rootTable, kStringFunctions);
-    addNativeClass(vm, "regexp", kRegexpRecords, kRegexpMethods);
+    addNativeClass(vm, "regexp", &kRegexpRecords, kRegexpMethods);
 }
 
 }  // namespace squirrel::libs

@@ -146,7 +146,11 @@ T BlobBuffer::readValue() {
 }
 
 BlobStatus BlobBuffer::readNumber(BlobNumberType type, BlobNumber& value) {
-    if (bytes_.size() - cursor_ < blobNumberSize(type)) return BlobStatus::kIoError;
+    if (bytes_.size() - cursor_ < blobNumberSize(type)) {
+        // As the original: the bytes there were are read, then the read fails.
+        cursor_ = bytes_.size();
+        return BlobStatus::kIoError;
+    }
     switch (type) {
         case BlobNumberType::kInt32:
             value = readValue<int32_t>();

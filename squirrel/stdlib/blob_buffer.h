@@ -60,7 +60,8 @@ public:
     // Moves the cursor to `offset` from origin 'b' (start), 'c' (cursor) or 'e' (end).
     BlobStatus seek(int64_t offset, int32_t origin);
 
-    // At the cursor, which then moves past what was read or written.
+    // At the cursor, which then moves past what was read or written (a number cut short by the end
+    // fails after moving the cursor to the end).
     BlobStatus readNumber(BlobNumberType type, BlobNumber& value);
     void writeNumber(BlobNumberType type, BlobNumber value);
     // Up to `count` bytes (fewer at the end); kNoDataLeft when that is none. The view lives until the

@@ -1,8 +1,11 @@
-// Double-precision C library calls rounded to float, the way the reference's float build computed.
+// The C library's single-precision functions (sinf, atan2f, ...): what the original's float build calls,
+// so that the last digits agree.
 
 #include "squirrel/stdlib/math_functions.h"
 
-#include <cmath>
+#include <math.h>
+
+#include <cstdlib>
 
 namespace squirrel::stdlib {
 
@@ -12,49 +15,49 @@ int32_t abs(int32_t value) {
 }
 
 float fabs(float value) {
-    return static_cast<float>(std::fabs(double{value}));
+    return ::fabsf(value);
 }
 float sqrt(float value) {
-    return static_cast<float>(std::sqrt(double{value}));
+    return ::sqrtf(value);
 }
 float sin(float value) {
-    return static_cast<float>(std::sin(double{value}));
+    return ::sinf(value);
 }
 float cos(float value) {
-    return static_cast<float>(std::cos(double{value}));
+    return ::cosf(value);
 }
 float tan(float value) {
-    return static_cast<float>(std::tan(double{value}));
+    return ::tanf(value);
 }
 float asin(float value) {
-    return static_cast<float>(std::asin(double{value}));
+    return ::asinf(value);
 }
 float acos(float value) {
-    return static_cast<float>(std::acos(double{value}));
+    return ::acosf(value);
 }
 float atan(float value) {
-    return static_cast<float>(std::atan(double{value}));
+    return ::atanf(value);
 }
 float atan2(float y, float x) {
-    return static_cast<float>(std::atan2(double{y}, double{x}));
+    return ::atan2f(y, x);
 }
 float exp(float value) {
-    return static_cast<float>(std::exp(double{value}));
+    return ::expf(value);
 }
 float log(float value) {
-    return static_cast<float>(std::log(double{value}));
+    return ::logf(value);
 }
 float log10(float value) {
-    return static_cast<float>(std::log10(double{value}));
+    return ::log10f(value);
 }
 float pow(float base, float exponent) {
-    return static_cast<float>(std::pow(double{base}, double{exponent}));
+    return ::powf(base, exponent);
 }
 float floor(float value) {
-    return static_cast<float>(std::floor(double{value}));
+    return ::floorf(value);
 }
 float ceil(float value) {
-    return static_cast<float>(std::ceil(double{value}));
+    return ::ceilf(value);
 }
 
 int32_t rand() {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "squirrel/stdlib/regexp_matcher.h"
@@ -39,26 +40,19 @@ public:
 
     // Whether the expression, tried at the first byte, matches exactly the whole subject.
     RegexpResult match(std::string_view subject) const;
-    // The first match starting at `start` or later; offsets count from the beginning of `subject`,
-    // while `^` and `\b` see `start` as the beginning.
+    // The first match starting at `start` or later, but never at the very end of the subject; offsets
+    // count from the beginning of `subject`, while `^` and `\b` see `start` as the beginning.
     RegexpResult search(std::string_view subject, int64_t start, RegexpSpan& found) const;
-    // Like search, with the span of every group: `captures` is resized to subexpCount() entries.
+    // Like search, with the span of every group: `captures` is resized to subexpCount() entries, and a
+    // group that matched nothing, or nothing but an empty string, is 0-0, as the original reports it.
     RegexpResult capture(std::string_view subject, int64_t start, std::vector<RegexpSpan>& captures) const;
 
 private:
-    explicit Regexp(RegexpProgram program);
-    RegexpResult find(std::string_view subject, int64_t start, std::span<RegexpSpan> captures, RegexpSpan& found) const;
-
-    // The first position from `at` on where a match may begin, or `subject.size() + 1` for none.
-    size_t nextCandidate(std::string_view subject, size_t at) const;
+    explicit Regexp(RegexpProgram program) : program_(std::move(program)) {}
+    RegexpResult find(std::string_view subject, int64_t start, std::span<RegexpCapture> captures,
+                      RegexpSpan& found) const;
 
     RegexpProgram program_;
-    // Where a match can begin: only at the start (`^` first), only at one byte (firstByte_ >= 0), only
-    // at a byte of firstBytes_ (hasFirstBytes_), or anywhere.
-    bool anchored_ = false;
-    int firstByte_ = -1;
-    bool hasFirstBytes_ = false;
-    ByteSet firstBytes_;
 };
 
 }  // namespace squirrel::stdlib

@@ -1,6 +1,6 @@
 #pragma once
-// The compiled form of a regular expression: one flat array of nodes, linked by index, built once by
-// the compiler and only read by the matcher. Each node says in one comment what it matches.
+// The compiled form of a regular expression: one flat array of nodes linked by index, built once by the
+// compiler and only read by the matcher; node 0 is the group of the whole match.
 
 #include <array>
 #include <cstdint>
@@ -19,41 +19,35 @@ struct ByteSet {
 };
 
 enum class RegexpOp : uint8_t {
-    kByte,             // one byte equal to `byte`
-    kAnyByte,          // any one byte (`.`), line breaks included
-    kByteSet,          // one byte of sets[a]
-    kBeginning,        // `^`: nothing, at the start of the subject
-    kEnd,              // `$`: nothing, at the end of the subject
+    kByte,             // one byte equal to `value`
+    kAnyByte,          // `.`: any one byte
+    kByteSet,          // one byte of sets[value]: a class `[...]`, its negation, or `\d` and the like
+    kBeginning,        // `^`: nothing, at the beginning of the subject
+    kEnd,              // `$`: nothing, at its end
     kWordBoundary,     // `\b`: nothing, where a space and a non-space meet (see the matcher)
     kNotWordBoundary,  // `\B`: nothing, where `\b` fails
-    kGroup,            // the sequence starting at a (-1: empty); capture index b, -1 for `(?:`
-    kAlternation,      // the first matching branch of the kBranch list starting at a
-    kBranch,           // one alternative: the sequence starting at a (-1: empty)
-    kRepeat,           // node a, at least b and at most c times (kUnbounded: no limit)
+    kGroup,            // the sequence from `left`; `value` its capture number, -1 for `(?:`
+    kAlternation,      // the sequence from `left`, else the sequence from `right`
+    kRepeat,           // node `left`, from `min` to `max` times (kUnbounded: no limit)
+    kClassMember,      // a member of a class while it was read; only its set is matched
 };
 
 constexpr int32_t kNoNode = -1;
-constexpr int32_t kUnbounded = -1;
+constexpr int32_t kUnbounded = 0xFFFF;
 
 struct RegexpNode {
     RegexpOp op;
-    uint8_t byte = 0;
-    int32_t a = kNoNode;
-    int32_t b = 0;
-    int32_t c = 0;
-    // The next node of the same sequence, or the next branch of an alternation.
-    int32_t next = kNoNode;
-    // What a repetition tries after each round to decide it has gone far enough: the node matched
-    // after this one (the next node of its sequence, else what follows the enclosing group; nothing
-    // at the end of an alternative or of the whole expression).
-    int32_t follow = kNoNode;
+    int32_t value = 0;
+    int32_t left = kNoNode;
+    int32_t right = kNoNode;
+    uint16_t min = 0, max = 0;
+    int32_t next = kNoNode;  // the next node of the same sequence
 };
 
 struct RegexpProgram {
     std::vector<RegexpNode> nodes;
     std::vector<ByteSet> sets;
-    int32_t root = kNoNode;    // a kGroup with capture index 0: the whole match
-    int32_t captureCount = 1;  // the whole match and every capturing group
+    int32_t captureCount = 0;  // the whole match (node 0, a group) and every capturing group
 };
 
 }  // namespace squirrel::stdlib

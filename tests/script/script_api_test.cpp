@@ -151,7 +151,7 @@ TEST(ScriptApi, SceneMachineHasTheClassesExtAndTheLibraries) {
                  "function onProc() {}\nfunction onDraw() {}\nfunction onUnload() {}\n");
     SceneRun run(2);
     EXPECT_EQ(run.boxes, "");
-    EXPECT_EQ(run.log, "class class function class\r\n5 true true .nut\r\n");  // blob, file, regexp and the two
+    EXPECT_EQ(run.log, "class class function class\r\n6 true true .nut\r\n");  // blob, file, stream, regexp, the two
 }
 
 // Members read with their types and take the writes the engine's conversions give.

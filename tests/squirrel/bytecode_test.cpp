@@ -38,10 +38,10 @@ protected:
     Value proto;
 };
 
-TEST_F(BytecodeTest, EveryCorpusAndBenchmarkScriptRoundTrips) {
+TEST_F(BytecodeTest, EveryCorpusEdgeAndBenchmarkScriptRoundTrips) {
     if (!std::filesystem::exists(kShared)) GTEST_SKIP() << "the shared Squirrel corpus is not present";
     int scripts = 0;
-    for (const char* folder : {"tests", "bench"}) {
+    for (const char* folder : {"tests", "edge", "bench"}) {
         for (const auto& entry : std::filesystem::directory_iterator(kShared / folder)) {
             if (entry.path().extension() != ".nut") continue;
             std::ifstream in(entry.path(), std::ios::binary);

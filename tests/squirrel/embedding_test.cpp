@@ -38,7 +38,8 @@ TEST_F(SquirrelTest, CollectorFreesCyclesAndClearsWeakReferences) {
     // A weak reference read from a table slot is the object itself, or null once it is gone.
     ASSERT_TRUE(vm.runBuffer("print(typeof ::w);", "check.nut"));
     EXPECT_EQ(printed, "table");
-    EXPECT_GE(vm.collectGarbage(), 2);
+    // The count is the original's: finishing the newest of the two frees the other, which is not counted.
+    EXPECT_EQ(vm.collectGarbage(), 1);
     printed.clear();
     ASSERT_TRUE(vm.runBuffer("print(::w == null);", "check.nut"));
     EXPECT_EQ(printed, "true");
@@ -102,23 +103,25 @@ TEST_P(RecursionTest, UnboundedRecursionIsAStackOverflowError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RecursionTest,
-    ::testing::Values(
-        RecursionCase{"plain_call", "function f(n) { return 1 + f(n + 1); } f(0);", "stack overflow"},
-        RecursionCase{"table_get",
-                      "::t <- delegate { _get = function(k) { return this[k + \"x\"]; } } : {};\n"
-                      "function g() { return ::t.a; } g();",
-                      "the index 'a' does not exist"},
-        RecursionCase{"instance_get", "class R { function _get(k) { return this[k + \"x\"]; } } R().a;",
-                      "the index 'a' does not exist"},
-        RecursionCase{"instance_set", "class S { function _set(k, v) { this[k] = v; } } S().a = 1;", "stack overflow"},
-        RecursionCase{"instance_add", "class A { function _add(o) { return this + o; } } A() + 1;",
-                      "arith op + on between 'instance' and 'integer'"},
-        RecursionCase{"through_a_native",
-                      "function h() { [1, 2].sort(function(a, b) { h(); return 0; }); return 0; }\n"
-                      "[1, 2].sort(function(a, b) { return h(); });",
-                      "stack overflow"},
-        RecursionCase{"compiler", "local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\ncompilestring(s);",
-                      "nesting too deep"}),
+    ::testing::Values(RecursionCase{"plain_call", "function f(n) { return 1 + f(n + 1); } f(0);", "stack overflow"},
+                      RecursionCase{"table_get",
+                                    "::t <- delegate { _get = function(k) { return this[k + \"x\"]; } } : {};\n"
+                                    "function g() { return ::t.a; } g();",
+                                    "the index 'a' does not exist"},
+                      RecursionCase{"instance_get", "class R { function _get(k) { return this[k + \"x\"]; } } R().a;",
+                                    "the index 'a' does not exist"},
+                      // An error inside _set is dropped: the store fails as one without _set.
+                      RecursionCase{"instance_set", "class S { function _set(k, v) { this[k] = v; } } S().a = 1;",
+                                    "the index 'a' does not exist"},
+                      RecursionCase{"instance_add", "class A { function _add(o) { return this + o; } } A() + 1;",
+                                    "arith op + on between 'instance' and 'integer'"},
+                      RecursionCase{"through_a_native",
+                                    "function h() { [1, 2].sort(function(a, b) { h(); return 0; }); return 0; }\n"
+                                    "[1, 2].sort(function(a, b) { return h(); });",
+                                    "stack overflow"},
+                      RecursionCase{"compiler",
+                                    "local s = \"\"; for (local i = 0; i < 2000; i++) s += \"(\";\ncompilestring(s);",
+                                    "nesting too deep"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A host that limits a script's steps (backward jumps and calls) must be able to rely on the limit
@@ -208,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         MetamethodCase{"get_catches_and_resumes", "print(p.a + \" \" + p.safe + \" \" + p.gen);", "1 caught x 3"},
         MetamethodCase{"get_throws", "try { p.boom; } catch (e) print(e);", "the index 'boom' does not exist"},
         MetamethodCase{"get_misses", "try { p.zzz; } catch (e) print(e);", "the index 'zzz' does not exist"},
-        MetamethodCase{"set_throws", "try { p.bad = 3; } catch (e) print(e);", "no bad"},
+        MetamethodCase{"set_throws", "try { p.bad = 3; } catch (e) print(e);", "the index 'bad' does not exist"},
         MetamethodCase{"set_stores", "p.c = 5; print(p.c);", "5"},
         MetamethodCase{"arithmetic", "print((V(2) + 3).n + \" \" + (V(2) * V(4)).n);", "5 8"},
         MetamethodCase{"add_throws", "try { V(1) + 0; } catch (e) print(e);",

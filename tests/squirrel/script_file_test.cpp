@@ -96,7 +96,7 @@ TEST_F(ScriptFileTest, FailuresGiveTheTextsAHostShows) {
     folder.write("bad.nut", "local a = ;");
     EXPECT_FALSE(runFile("bad.nut"));
     EXPECT_EQ(vm.lastError(), "expression expected");
-    EXPECT_EQ(printed, "bad.nut line = (1) column = (12) : error expression expected\n");
+    EXPECT_EQ(printed, "bad.nut line = (1) column = (11) : error expression expected\n");
 
     folder.write("throws.nut", "throw 5;");
     EXPECT_FALSE(runFile("throws.nut"));
@@ -107,7 +107,7 @@ TEST_F(ScriptFileTest, FailuresGiveTheTextsAHostShows) {
 // stacks name that path.
 TEST_F(ScriptFileTest, ErrorsNameThePathAScriptWasLoadedUnder) {
     EXPECT_FALSE(vm.loadScript("local a = ;", "script\\bad.nut"));
-    EXPECT_EQ(printed, "script\\bad.nut line = (1) column = (12) : error expression expected\n");
+    EXPECT_EQ(printed, "script\\bad.nut line = (1) column = (11) : error expression expected\n");
     printed.clear();
 
     squirrel::LoadedScript script = vm.loadScript("local x = null;\nx.y;", "script\\scene.nut");

@@ -1,5 +1,5 @@
 // The hash table behind tables and class members: random operations checked against a std::unordered_map,
-// iteration while keys go, and the iteration orders recorded from the interpreter the games were written for.
+// shrinking, copies, and the iteration orders recorded from the interpreter the games were written for.
 
 #include <gtest/gtest.h>
 
@@ -132,31 +132,26 @@ INSTANTIATE_TEST_SUITE_P(Seeds, TableRandomTest, ::testing::Values(1u, 2u, 3u),
                              return "seed" + std::to_string(info.param);
                          });
 
-// What a foreach may do to the table it walks: remove the key it is at and overwrite others.
-TEST(TableTest, IterationVisitsEveryKeyOnceWhileRemovingTheCurrentKey) {
-    const std::vector<Value> keys = keyPool();
+// A removal that leaves at most a quarter of the nodes holding keys rebuilds the table at half its size.
+TEST(TableTest, RemovalsDownToAQuarterHalveTheTable) {
     TableObject* t = squirrel::newTable();
     Value keep = tableValue(t);
-    for (size_t k = 0; k < keys.size(); k += 2) t->set(keys[k], Value(static_cast<int32_t>(k)));
-    const uint32_t total = t->count;
-    std::unordered_set<ModelKey, ModelKeyHash> seen;
-    std::mt19937 random(7);
-    for (int32_t i = t->next(0); i >= 0; i = t->next(static_cast<uint32_t>(i) + 1)) {
-        Value key = t->nodes[i].key;
-        ASSERT_TRUE(seen.insert(modelKeyOf(key)).second);
-        ASSERT_TRUE(t->remove(key));
-        for (int32_t n = 0; n < 3; ++n) {
-            const Value& other = keys[2 * (random() % (keys.size() / 2))];
-            if (Value* v = t->find(other)) *v = Value(-1);
-        }
+    for (int32_t k = 0; k < 24; ++k) t->set(Value(k), Value(k));
+    ASSERT_EQ(t->capacity, 32u);
+    for (int32_t k = 0; k < 15; ++k) ASSERT_TRUE(t->remove(Value(k)));
+    EXPECT_EQ(t->capacity, 32u);  // nine keys left: more than a quarter
+    ASSERT_TRUE(t->remove(Value(15)));
+    EXPECT_EQ(t->capacity, 16u);
+    for (int32_t k = 16; k < 24; ++k) {
+        Value* v = t->find(Value(k));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->i, k);
     }
-    EXPECT_EQ(seen.size(), total);
-    EXPECT_EQ(t->count, 0u);
 }
 
-// A copy (what `clone` and a derived class make) iterates as its source, even after chains were
-// rearranged by removals, and both go on to place new keys alike.
-TEST(TableTest, ACopyIteratesAsItsSourceAndGrowsAlike) {
+// A copy (what `clone` and a derived class make) is a table of the source's size filled in the
+// source's iteration order, whatever layout removals gave the source.
+TEST(TableTest, ACopyIsRebuiltInItsSourcesOrder) {
     const std::vector<Value> keys = keyPool();
     TableObject* source = squirrel::newTable();
     Value keepSource = tableValue(source);
@@ -172,23 +167,23 @@ TEST(TableTest, ACopyIteratesAsItsSourceAndGrowsAlike) {
     Value keepCopy = tableValue(copy);
     copy->set(Value(1), Value(1));  // an earlier content that the copy replaces
     copy->copyFrom(*source);
+    TableObject* rebuilt = squirrel::newTable(source->capacity);
+    Value keepRebuilt = tableValue(rebuilt);
+    for (int32_t i = source->next(0); i >= 0; i = source->next(static_cast<uint32_t>(i) + 1))
+        rebuilt->set(source->nodes[i].key, source->nodes[i].value);
     auto order = [](const TableObject& t) {
         std::vector<ModelKey> keysInOrder;
         for (int32_t i = t.next(0); i >= 0; i = t.next(static_cast<uint32_t>(i) + 1))
             keysInOrder.push_back(modelKeyOf(t.nodes[i].key));
         return keysInOrder;
     };
-    EXPECT_EQ(order(*copy), order(*source));
+    EXPECT_EQ(copy->capacity, source->capacity);
+    EXPECT_EQ(order(*copy), order(*rebuilt));
     for (int32_t i = source->next(0); i >= 0; i = source->next(static_cast<uint32_t>(i) + 1)) {
         Value* v = copy->find(source->nodes[i].key);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->i, source->nodes[i].value.i);
     }
-    for (int32_t k = 0; k < 500; ++k) {
-        source->set(Value(100000 + k * 64), Value(k));
-        copy->set(Value(100000 + k * 64), Value(k));
-    }
-    EXPECT_EQ(order(*copy), order(*source));
 }
 
 struct ObservedOrder {
@@ -217,14 +212,16 @@ TEST_P(TableOrderTest, IteratesAsTheReferenceInterpreter) {
     EXPECT_EQ(order, c.iterated);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, TableOrderTest,
-                         ::testing::Values(ObservedOrder{"literal_x_y_z", 3, {"x", "y", "z"}, {"y", "x", "z"}},
-                                           ObservedOrder{
-                                               "literal_flippy_second", 2, {"flippy", "second"}, {"second", "flippy"}},
-                                           ObservedOrder{"class_members",
-                                                         0,
-                                                         {"constructor", "PrintTesty", "testy"},
-                                                         {"constructor", "testy", "PrintTesty"}}),
-                         testing_support::NameField());
+INSTANTIATE_TEST_SUITE_P(
+    Samples, TableOrderTest,
+    ::testing::Values(ObservedOrder{"literal_x_y_z", 3, {"x", "y", "z"}, {"y", "x", "z"}},
+                      ObservedOrder{"literal_flippy_second", 2, {"flippy", "second"}, {"second", "flippy"}},
+                      // the last free node taken: the table grows at once
+                      ObservedOrder{"growth_at_last_free_node", 0, {"bb", "ab", "z", "id"}, {"ab", "bb", "z", "id"}},
+                      ObservedOrder{"class_members",
+                                    0,
+                                    {"constructor", "PrintTesty", "testy"},
+                                    {"constructor", "testy", "PrintTesty"}}),
+    testing_support::NameField());
 
 }  // namespace

@@ -6,7 +6,7 @@ function hook(event, source, line, name) {
 }
 
 enabledebuginfo(1);
-local program = compilestring(@"local function twice(x) {
+local program = compilestring(@"function twice(x) {
     return x * 2;
 }
 local a = twice(3);

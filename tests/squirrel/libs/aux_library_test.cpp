@@ -19,7 +19,7 @@ struct ErrorCase {
 };
 
 const ErrorCase kErrorCases[] = {
-    {"Compile", "local a = ;", "expression expected", "bad.nut line = (1) column = (12) : error expression expected\n"},
+    {"Compile", "local a = ;", "expression expected", "bad.nut line = (1) column = (11) : error expression expected\n"},
     {"Runtime", "local x = null;\nx.y;", "the index 'y' does not exist",
      "\nAN ERROR HAS OCCURED [the index 'y' does not exist]\n\nCALLSTACK\n*FUNCTION [main()] bad.nut line [2]\n"
      "\nLOCALS\n[x] NULL\n[this] TABLE\n"},

@@ -62,11 +62,12 @@ TEST(BlobBuffer, WritesAndReadsEveryTypeLetter) {
     EXPECT_EQ(blob.tell(), 26u);
 }
 
-TEST(BlobBuffer, ReadingPastTheEndFailsAndKeepsTheCursor) {
+// As the original: the bytes there are are read, so the cursor ends at the end.
+TEST(BlobBuffer, ReadingPastTheEndFailsAfterReadingWhatThereIs) {
     BlobBuffer blob = blobOf(3);
     BlobNumber value;
     EXPECT_EQ(blob.readNumber(BlobNumberType::kInt32, value), BlobStatus::kIoError);
-    EXPECT_EQ(blob.tell(), 0u);
+    EXPECT_EQ(blob.tell(), 3u);
     EXPECT_EQ(blobErrorText(BlobStatus::kIoError), "io error");
 }
 

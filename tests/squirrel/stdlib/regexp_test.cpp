@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"abc$", "abcx", 0, "none"}, SearchCase{"a*", "bbb", 0, "0-0"},
                     // `^` holds at the start index, as the search sees the rest of the string only.
                     SearchCase{"^b", "ab", 1, "1-2"},
-                    // The end of the subject is a place to look as well.
-                    SearchCase{"$", "abc", 0, "3-3"}, SearchCase{"", "", 0, "0-0"},
+                    // As in the original, no match is tried at the very end of the subject.
+                    SearchCase{"$", "abc", 0, "none"}, SearchCase{"a*", "ba", 2, "none"},
                     // Closures stop where what follows them matches, and never go back.
                     SearchCase{"x.*y", "xy", 0, "none"}, SearchCase{"a*a", "aaa", 0, "0-2"},
                     SearchCase{"(a|ab)c", "abc", 0, "none"},
@@ -231,14 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"((a)(b(c)))", "xabcx", 0, {{1, 4}, {1, 4}, {1, 2}, {2, 4}, {3, 4}}},
         CaptureCase{"a(x)?b", "ab", 0, {{0, 2}, {0, 0}}}, CaptureCase{"a(x)?b", "axb", 0, {{0, 3}, {1, 2}}},
         CaptureCase{"gr(a|e)y", "grey gray", 0, {{0, 4}, {2, 3}}}, CaptureCase{"abc", "xabc", 0, {{1, 4}}},
-        // A group that matched nothing at the start index is not confused with one that took no part.
-        CaptureCase{"(x*)b", "ab", 1, {{1, 2}, {1, 1}}},
+        // A group that matched an empty string is reported as 0-0, as the original reports it.
+        CaptureCase{"(x*)b", "ab", 1, {{1, 2}, {0, 0}}},
         // Later rounds of a closure do not record again.
         CaptureCase{"(ab)+", "ababab", 0, {{0, 6}, {0, 2}}},
         // A group recorded while a closure asks whether to stop keeps the span it matched there.
         CaptureCase{R"(^(\w+)\s*=\s*(.*)$)", "key = value", 0, {{0, 11}, {0, 3}, {6, 11}}},
-        // A skipped alternative does not keep later groups from recording.
-        CaptureCase{"(?:b|(a))(c)", "bc", 0, {{0, 2}, {0, 0}, {1, 2}}}),
+        // A group skipped with its alternative keeps later groups from recording: their number is not due.
+        CaptureCase{"(?:b|(a))(c)", "bc", 0, {{0, 2}, {0, 0}, {0, 0}}}),
     PatternName());
 
 struct ErrorCase {
@@ -263,9 +263,14 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RegexpCompileError,
                                          ErrorCase{"[abc", "letter expected"}, ErrorCase{"a{2", ", or } expected"},
                                          ErrorCase{"[a-]", "invalid range"}, ErrorCase{"[z-a]", "invalid range"},
                                          ErrorCase{R"([\d-z])", "invalid range"}, ErrorCase{"a{x}", "number expected"},
-                                         ErrorCase{"a{1,2", ", or } expected"},
-                                         ErrorCase{"a{99999}", "repeat count too big"},
-                                         ErrorCase{"(?x)", "expected ':'"}, ErrorCase{"ab\\", "letter expected"}),
+                                         ErrorCase{"a{1,2", "expected paren"}, ErrorCase{"(?x)", "expected paren"},
+                                         ErrorCase{"ab\\", "letter expected"}, ErrorCase{"", "letter expected"},
+                                         // where an alternative or a group has no item, or a closure a second one
+                                         ErrorCase{"^", "letter expected"}, ErrorCase{"(", "letter expected"},
+                                         ErrorCase{"a|b|", "letter expected"}, ErrorCase{"()", "expected paren"},
+                                         ErrorCase{"(a|)", "expected paren"}, ErrorCase{"[]", "empty class"},
+                                         ErrorCase{"a**", "unexpected character"},
+                                         ErrorCase{"a{1234567890}", "overflow in numeric constant"}),
                          [](const testing::TestParamInfo<ErrorCase>& info) {
                              return testing_support::numberedName(info.index, info.param.error);
                          });
@@ -306,7 +311,12 @@ TEST(RegexpLimits, EmptyRoundsEnd) {
     EXPECT_EQ(compiled("(a*)*b").match("aab"), RegexpResult::kMatch);
     EXPECT_EQ(compiled("(?:x?){3}y").match("y"), RegexpResult::kMatch);
     RegexpSpan found;
-    EXPECT_EQ(compiled("(^)*$").search("abc", 0, found), RegexpResult::kMatch);
+    EXPECT_EQ(compiled("(x?)*y").search("y", 0, found), RegexpResult::kMatch);
+}
+
+// A `)` where an item starts stands for itself.
+TEST(RegexpCompile, AClosingParenthesisAloneIsAByte) {
+    EXPECT_EQ(compiled(")").match(")"), RegexpResult::kMatch);
 }
 
 TEST(RegexpLimits, LongSubjectsMatchPastAnyCount) {

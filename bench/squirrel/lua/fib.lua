@@ -1,0 +1,7 @@
+-- fib: naive recursive Fibonacci -- script function call/return overhead.
+function fib(n)
+    if n < 2 then return n end
+    return fib(n - 1) + fib(n - 2)
+end
+
+io.write("fib(32) = " .. fib(32) .. "\n")
