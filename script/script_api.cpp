@@ -11,6 +11,7 @@
 #include "field/field_load.h"
 #include "model/object_manager.h"
 #include "render3d/boards.h"
+#include "script/class_records.h"
 #include "script/conversion_api.h"
 #include "script/native_binding.h"
 #include "script/script_host.h"
