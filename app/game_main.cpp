@@ -14,16 +14,19 @@ void GAME_MAIN::showMessageBox(std::string_view caption, std::string_view text) 
 }
 
 // The passes of the scene, after what the game drew itself (the field). Pictures queued to come
-// first lie under everything 3D; what comes after the depth-tested passes is drawn over everything.
+// first lie under everything 3D; what comes after the depth-tested passes (objects, boards of
+// effect type 0) is drawn over everything.
 void GAME_MAIN::drawScenePasses(engine::WorldPasses& world) {
     display->setDepthTest(false);
     display->drawPictures(0);
     display->setDepthTest(true);
     world.drawObjectPasses(cameraPosition);
-    // The boards of effect type 0 belong here, by depth.
+    world.drawBoards(0, cameraPosition);
+    // Boards of effect type 1 show through everything; those of type 2 are added to the picture.
     display->setDepthTest(false);
-    // The boards of effect type 1 belong here, then those of type 2, added to the picture; the
-    // blending by alpha comes back after them.
+    world.drawBoards(1, cameraPosition);
+    display->setAdditiveBlend(true);
+    world.drawBoards(2, cameraPosition);
     display->setAdditiveBlend(false);
     display->drawPictures(1);
     display->setDepthTest(true);

@@ -23,6 +23,8 @@ public:
     platform::D3DVECTOR cameraSiten() const override { return cameraTarget; }
     Mouse mouse() const override { return {mouseX, mouseY, leftButton != 0, rightButton != 0}; }
     bool keyDown(int32_t virtualKey) override { return gameKeys_.keyDown(virtualKey); }
+    platform::D3DMATRIX cameraView() const override { return viewMatrix; }
+    engine::ConversionResults& conversionResults() override { return conversions; }
     void setTitle(std::string_view title) override { window->setTitle(title); }
     void showMessageBox(std::string_view caption, std::string_view text) override;
     bool running() const override { return GX_APP::running != 0; }
@@ -31,6 +33,9 @@ public:
     void restartLogicTime() override { logicDuration = nowMs(); }
     uint32_t randomSeed() override { return backend.clock().randomSeed(); }
     void drawScenePasses(engine::WorldPasses& world) override;
+
+    // screenPoint, worldPoint and findResult of the scripts' conversions and picking.
+    engine::ConversionResults conversions;
 
 private:
     platform::KeyReader gameKeys_;

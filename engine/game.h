@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/conversion_results.h"
 #include "engine/display_device.h"
 #include "engine/input_sampler.h"
 #include "engine/music_device.h"
@@ -39,6 +40,11 @@ public:
     };
     // The mouse in the game picture, as the window's messages left it.
     virtual Mouse mouse() const = 0;
+
+    // The view the frames draw with: the last one built from the camera, the identity before any.
+    virtual platform::D3DMATRIX cameraView() const = 0;
+    // The results of the scripts' screen conversions and picking.
+    virtual ConversionResults& conversionResults() = 0;
     // Whether the key with this virtual-key code is down or was pressed since the game last asked
     // about it. The game's questions have a memory of their own: they take no taps from the input
     // sampler, nor it from them.

@@ -20,7 +20,6 @@ using render3d::normalizeVector;
 using render3d::transformPoint;
 
 constexpr float kParallel = 0.0001f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 // Within about 57 degrees of level a plane is a floor or a slope; within about 43 a floor.
 constexpr float kSlopeTilt = 1.0f;
 constexpr float kFloorTilt = 0.75f;

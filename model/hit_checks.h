@@ -14,6 +14,10 @@ namespace model {
 // Each test rewrites the planes' constants.
 bool segmentHitsShape(HitShape& shape, D3DVECTOR& a, D3DVECTOR& b, float e);
 
+// Objects turn their degrees into radians by this factor, with exact sines and cosines, for the
+// move checks and picking.
+inline constexpr float kRadiansPerDegree = 0.017453292f;
+
 // What a move against an object ended in.
 inline constexpr int kNoContact = -1;
 inline constexpr int kOnFloor = 1;    // standing on a floor, or stepped up onto it

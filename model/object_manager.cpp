@@ -14,6 +14,7 @@ namespace {
 // The margins of the checks: a script's segment, and an object moving among obstacles.
 constexpr float kHitMargin = 0.25f;
 constexpr float kObstacleMargin = 0.025f;
+constexpr std::string_view kBoardModelPath = "system\\board\\board.cha";
 
 bool validHandle(std::int32_t index) {
     return index >= 0 && index < kHandleCount;
@@ -68,6 +69,15 @@ void ObjectManager::clearObjects() {
         slot.key.fill('\0');
         slot.refCount = 0;
     }
+}
+
+bool ObjectManager::loadBoardModel() {
+    return loadDefinition(boardModel_, kBoardModelPath);
+}
+
+MeshBuffer& ObjectManager::boardMesh() {
+    const std::int32_t root = boardModel_.tree.rootIndex;
+    return boardModel_.tree.parts[root >= 0 && root < kMaxParts ? root : 0].mesh;
 }
 
 std::int32_t ObjectManager::slotOfKey(std::string_view path) const {
@@ -221,9 +231,16 @@ void ObjectManager::drawObjectPasses(const D3DVECTOR& camera) {
     drawAlphaPass(alpha_, handles_, *slots_, *display_, camera);
 }
 
+void ObjectManager::drawBoards(std::int32_t list, const D3DVECTOR& camera) {
+    if (display_ == nullptr || list < 0 || list >= render3d::kBoardListCount) return;
+    MeshBuffer& mesh = boardMesh();
+    render3d::drawBoards(boardLists_.list(list), camera, *display_, mesh.vertices, mesh.vertexNormals);
+}
+
 void ObjectManager::clearDrawLists() {
     opaque_.count = 0;
     alpha_.count = 0;
+    boardLists_.clear();
 }
 
 void lookAtCamera(PorigonRecord& record, const D3DVECTOR& camera) {

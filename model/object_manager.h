@@ -2,8 +2,8 @@
 // The object manager behind the script class PorigonManager: 600 object handles that script
 // instances name by their `index`, 50 model slots each holding one CHARA loaded from a definition
 // file (handles that load the same path share a slot through its reference count), the two draw
-// lists `draw` fills for the frame's passes, the board model, and the one point every checkObst
-// works on.
+// lists `draw` fills for the frame's passes, the board model with the three board lists of the
+// frame, and the one point every checkObst works on.
 //
 // The manager lives as long as the game; clearObjects empties it at every scene change and at the
 // end. Its objects load their textures into the display's texture table and are drawn through the
@@ -20,6 +20,7 @@
 #include "model/object_tables.h"
 #include "model/objects.h"
 #include "model/porigon_record.h"
+#include "render3d/boards.h"
 #include "render3d/gx_d3d.h"
 
 namespace model {
@@ -40,6 +41,9 @@ public:
 
     // Every handle detached, every slot's object reset and released, every key emptied.
     void clearObjects();
+    // At game start: the board model from "system\board\board.cha", kept for the whole run. False
+    // when it does not load; boards are then not drawn.
+    bool loadBoardModel();
 
     // The script methods, on the instance's record. load: false for an index outside 0 … 599, when
     // all 50 slots are taken or the definition does not load; a path already loaded shares its slot.
@@ -53,6 +57,7 @@ public:
 
     // The frame's passes (with an attached display) and the lists emptied after them.
     void drawObjectPasses(const D3DVECTOR& camera) override;
+    void drawBoards(std::int32_t list, const D3DVECTOR& camera) override;
     void clearDrawLists() override;
 
     HandleTable& handles() { return handles_; }
@@ -60,6 +65,9 @@ public:
     DrawList& opaqueList() { return opaque_; }
     DrawList& alphaList() { return alpha_; }
     OBJECTBASE& boardModel() { return boardModel_; }
+    // The boards' shape: the mesh of the board model's root part (part 0 when it names none).
+    MeshBuffer& boardMesh();
+    render3d::BoardLists& boardLists() { return boardLists_; }
 
 private:
     // The slot whose key is path, or -1.
@@ -73,6 +81,7 @@ private:
     DrawList opaque_;
     DrawList alpha_;
     OBJECTBASE boardModel_;
+    render3d::BoardLists boardLists_;
     D3DVECTOR obstaclePoint_;  // the point every checkObst moves
 };
 

@@ -1,6 +1,6 @@
 // The API's bodies reach the engine through the host they are registered for: its shell (display,
-// sound, music, input, camera, mouse, window), its scenes, its polygon objects, its field, its data
-// store and its texts. Those whose engine side is not built yet call unbuilt_api.h.
+// sound, music, input, camera, mouse, window, the conversions' results), its scenes, its polygon
+// objects and boards, its field, its data store and its texts.
 
 #include "script/script_api.h"
 
@@ -10,9 +10,11 @@
 #include "field/field_drawing.h"
 #include "field/field_load.h"
 #include "model/object_manager.h"
+#include "render3d/boards.h"
+#include "script/class_records.h"
+#include "script/conversion_api.h"
 #include "script/native_binding.h"
 #include "script/script_host.h"
-#include "script/unbuilt_api.h"
 
 namespace script {
 
@@ -78,7 +80,7 @@ bool registerPorigonManager(squirrel::VirtualMachine& vm, model::ObjectManager& 
         });
 }
 
-bool registerBoardManager(squirrel::VirtualMachine& vm) {
+bool registerBoardManager(squirrel::VirtualMachine& vm, render3d::BoardLists& boards, engine::GameShell& shell) {
     using R = BoardRecord;
     return addClass<R>(vm, "BoardManager", {{"rote", &R::rote},     {"textureIndex", &R::textureIndex},
                                             {"x", &R::x},           {"y", &R::y},
@@ -91,8 +93,8 @@ bool registerBoardManager(squirrel::VirtualMachine& vm) {
                                             {"colorG", &R::colorG}, {"colorB", &R::colorB},
                                             {"colorA", &R::colorA}, {"effectType", &R::effectType}},
                        {
-                           method("draw", [](R& r) { unbuilt::draw(r); }),
-                           method("lookAtCamera", [](R& r) { unbuilt::lookAtCamera(r); }),
+                           method("draw", [&boards](R& r) { boards.draw(r); }),
+                           method("lookAtCamera", [&shell](R& r) { render3d::lookAtCamera(r, shell.cameraIti()); }),
                        });
 }
 
@@ -117,7 +119,8 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
         const engine::TickState state = shell.inputSampler().tickState();
         return n >= 0 && n < static_cast<int32_t>(state.buttons.size()) && state.buttons[n];
     };
-    return registerPorigonManager(vm, host.objects(), host.field(), shell) && registerBoardManager(vm) &&
+    return registerPorigonManager(vm, host.objects(), host.field(), shell) &&
+           registerBoardManager(vm, host.objects().boardLists(), shell) &&
            addFunction(vm, "setNextFilePath", [&host](std::string_view path) { host.setNextFilePath(path); }) &&
            addFunction(vm, "setMainLoopEnd", [&host] { host.setMainLoopEnd(); }) &&
            addFunction(vm, "setTitle", [&shell](std::string_view text) { shell.setTitle(text); }) &&
@@ -151,16 +154,20 @@ bool registerScriptApi(squirrel::VirtualMachine& vm, ScriptHost& host) {
            addFunction(vm, "drawTextureFirst", pictureFunction(shell, &DisplayDevice::drawTextureFirst)) &&
            addFunction(vm, "drawTextureLast", pictureFunction(shell, &DisplayDevice::drawTextureLast)) &&
            addFunction(vm, "unloadTexture", [&shell](int32_t slot) { shell.displayDevice().unloadTexture(slot); }) &&
-           addFunction(vm, "convert3Dto2D", unbuilt::convert3Dto2D) &&
-           addFunction(vm, "get3Dto2DX", unbuilt::get3Dto2DX) && addFunction(vm, "get3Dto2DY", unbuilt::get3Dto2DY) &&
-           addFunction(vm, "convert2Dto3D", unbuilt::convert2Dto3D) &&
-           addFunction(vm, "get2Dto3DX", unbuilt::get2Dto3DX) && addFunction(vm, "get2Dto3DY", unbuilt::get2Dto3DY) &&
-           addFunction(vm, "get2Dto3DZ", unbuilt::get2Dto3DZ) &&
-           addFunction(vm, "findNearMousePos", unbuilt::findNearMousePos) &&
-           addFunction(vm, "getFindResultX", unbuilt::getFindResultX) &&
-           addFunction(vm, "getFindResultY", unbuilt::getFindResultY) &&
-           addFunction(vm, "getFindResultZ", unbuilt::getFindResultZ) &&
-           addFunction(vm, "getFindResultDis", unbuilt::getFindResultDis) &&
+           addFunction(vm, "convert3Dto2D",
+                       [&shell](float x, float y, float z) { return convert3Dto2D(shell, x, y, z); }) &&
+           addFunction(vm, "get3Dto2DX", [&shell] { return shell.conversionResults().screenPoint.x; }) &&
+           addFunction(vm, "get3Dto2DY", [&shell] { return shell.conversionResults().screenPoint.y; }) &&
+           addFunction(vm, "convert2Dto3D",
+                       [&shell](int32_t sx, int32_t sy, float depth) { return convert2Dto3D(shell, sx, sy, depth); }) &&
+           addFunction(vm, "get2Dto3DX", [&shell] { return shell.conversionResults().worldPoint.x; }) &&
+           addFunction(vm, "get2Dto3DY", [&shell] { return shell.conversionResults().worldPoint.y; }) &&
+           addFunction(vm, "get2Dto3DZ", [&shell] { return shell.conversionResults().worldPoint.z; }) &&
+           addFunction(vm, "findNearMousePos", [&shell, &host] { return findNearMousePos(shell, host.objects()); }) &&
+           addFunction(vm, "getFindResultX", [&shell] { return shell.conversionResults().findResult.x; }) &&
+           addFunction(vm, "getFindResultY", [&shell] { return shell.conversionResults().findResult.y; }) &&
+           addFunction(vm, "getFindResultZ", [&shell] { return shell.conversionResults().findResult.z; }) &&
+           addFunction(vm, "getFindResultDis", [&shell] { return shell.conversionResults().findResult.distance; }) &&
            addFunction(
                vm, "loadField",
                [&host](std::string_view name) { return field::loadField(host.field(), host.display3D(), name); }) &&

@@ -10,7 +10,6 @@
 #include "platform/game_files.h"
 #include "platform/virtual_keys.h"
 #include "script/script_api.h"
-#include "script/unbuilt_api.h"
 #include "squirrel/libs/aux_library.h"
 #include "squirrel/libs/standard_libraries.h"
 
@@ -51,7 +50,7 @@ void ScriptHost::gameStart() {
     if (display3D_ != nullptr) objects_.attachDisplay(*display3D_);
     sceneState = kLoad;
     copyText(nextScenePath, kFirstScene);
-    unbuilt::loadBoardModel();
+    objects_.loadBoardModel();
     copyText(scriptExtension, kExtension);
     textOverlay_.reset(shell_.nowMs());
     const float halfRoot2 = 1.0f / std::sqrt(2.0f);

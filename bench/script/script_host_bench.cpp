@@ -35,6 +35,8 @@ public:
     platform::D3DVECTOR cameraSiten() const override { return {}; }
     Mouse mouse() const override { return {}; }
     bool keyDown(int32_t) override { return false; }
+    platform::D3DMATRIX cameraView() const override { return {}; }
+    engine::ConversionResults& conversionResults() override { return conversions_; }
     void setTitle(std::string_view) override {}
     void showMessageBox(std::string_view caption, std::string_view text) override {
         boxes_ << caption << ": " << text << "\n";
@@ -50,6 +52,7 @@ public:
 
 private:
     std::ostringstream boxes_;
+    engine::ConversionResults conversions_;
     platform::HeadlessBackend backend_{std::make_unique<platform::VirtualClock>(), {}, boxes_};
     testing_support::Journal journal_;
     testing_support::RecordingDisplay display_;

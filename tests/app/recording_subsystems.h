@@ -161,6 +161,9 @@ class RecordingWorld final : public engine::WorldPasses {
 public:
     explicit RecordingWorld(Journal& journal) : journal_(journal) {}
     void drawObjectPasses(const platform::D3DVECTOR&) override { journal_.push_back("world.objects"); }
+    void drawBoards(std::int32_t list, const platform::D3DVECTOR&) override {
+        journal_.push_back("world.boards " + std::to_string(list));
+    }
     void clearDrawLists() override { journal_.push_back("world.clearDrawLists"); }
 
 private:

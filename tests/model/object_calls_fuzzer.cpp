@@ -1,8 +1,9 @@
 // Fuzz target: any sequence of calls on the object manager, as scripts could make them, with any
 // values: loads of good, animated, looping, .x, broken and missing models, unloads, draws, updates,
-// the checks, turning to a camera, clears, and the frame's two passes, drawn through a GX_D3D whose
-// device records its calls. Indices, sets, excludes and floats come from the bytes as they are
-// (NaN, infinities, numbers far outside the tables). Nothing may crash, hang or read outside a table.
+// the checks, turning to a camera, clears, the frame's two passes, boards queued and drawn in their
+// three lists, and picking along any ray, drawn through a GX_D3D whose device records its calls. Indices, sets,
+// excludes and floats come from the bytes as they are (NaN, infinities, numbers far outside the tables). Nothing may
+// crash, hang or read outside a table.
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "model/folder_prefixes.h"
 #include "model/object_manager.h"
+#include "model/picking.h"
 #include "tests/display/image_files.h"
 #include "tests/model/model_texts.h"
 #include "tests/render3d/headless_3d_display.h"
@@ -56,6 +58,10 @@ void writeModels(const std::filesystem::path& root) {
     write(root / "m/loop.cha", "MODEL:[loop.mdl]BOX:[cube.x]");
     write(root / "m/ball.cha", "MODEL:[cube.x]SCALE:[2]BOX:[cube.x]");
     write(root / "m/broken.cha", "MODEL:[missing.mdl]BOX:[cube.x]");
+    write(root / "system/board/board.x",
+          meshOf({{0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}}, {{0, 1, 2}, {0, 2, 3}}));
+    write(root / "system/board/board.mdl", encoded(partFileText({partShowing("board.x", -1, {})})));
+    write(root / "system/board/board.cha", "MODEL:[board.mdl]");
 }
 
 const char* const kPaths[] = {"m\\doll.cha", "m\\loop.cha", "m\\ball.cha", "m\\broken.cha", "m\\none.cha", "", "m"};
@@ -68,6 +74,8 @@ struct World {
         screen.display->setAlphaFlag(true);
         screen.display->applyAlphaState();
         objects.attachDisplay(*screen.display);
+        objects.loadBoardModel();
+        screen.display->loadTexture(0, "m\\tex.bmp");
     }
     ~World() { std::filesystem::remove_all(folder); }
 
@@ -126,6 +134,17 @@ void setMember(model::PorigonRecord& r, Bytes& in) {
     }
 }
 
+// A board of the record's values: its texture slot the animation set, its effect type the index.
+render3d::BoardRecord boardOf(const model::PorigonRecord& r) {
+    render3d::BoardRecord b;
+    b.rote = r.rz, b.textureIndex = r.animeIndex, b.x = r.x, b.y = r.y, b.z = r.z, b.rx = r.rx, b.ry = r.ry;
+    b.top = b.left = r.animeFrame, b.bottom = b.right = r.scaleZ;
+    b.scaleX = r.scaleX, b.scaleY = r.scaleY, b.scaleZ = r.scaleZ;
+    b.colorR = r.colorR, b.colorG = r.colorG, b.colorB = r.colorB, b.colorA = r.colorA;
+    b.effectType = r.index;
+    return b;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -138,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes in(data, size);
     for (int calls = 0; calls < 200 && !in.empty(); ++calls) {
         model::PorigonRecord& r = records[in.byte() % records.size()];
-        switch (in.byte() % 14) {
+        switch (in.byte() % 17) {
             case 0:
                 objects.load(r, kPaths[in.byte() % std::size(kPaths)]);
                 break;
@@ -185,9 +204,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 13:
                 objects.clearObjects();
                 break;
+            case 14: {
+                render3d::BoardRecord board = boardOf(r);
+                const float x = in.real(), y = in.real(), z = in.real();
+                if (in.byte() & 1) render3d::lookAtCamera(board, {x, y, z});
+                objects.boardLists().draw(board);
+                break;
+            }
+            case 15: {
+                const float x = in.real(), y = in.real(), z = in.real();
+                for (int list = 0; list < render3d::kBoardListCount; ++list) objects.drawBoards(list, {x, y, z});
+                objects.clearDrawLists();
+                break;
+            }
+            case 16: {
+                const platform::D3DVECTOR a{in.real(), in.real(), in.real()}, b{in.real(), in.real(), in.real()};
+                model::pickObject(objects.handles(), objects.slots(), a, b, {r.x, r.y, r.z});
+                break;
+            }
         }
     }
     objects.drawObjectPasses({0, 2, -10});
+    for (int list = 0; list < render3d::kBoardListCount; ++list) objects.drawBoards(list, {0, 2, -10});
     objects.clearDrawLists();
     objects.clearObjects();
     return 0;

@@ -115,8 +115,9 @@ TEST_F(FrameTest, CameraWithoutADirectionKeepsThePreviousView) {
 }
 
 // The scene's passes, in the order the display and the world are asked for them: first pictures
-// without depth, the depth-tested passes (the world's objects), then everything drawn over the
-// scene, and the queues emptied.
+// without depth, the depth-tested passes (the world's objects and boards of effect type 0), the
+// boards without depth, then added to the picture, then everything drawn over the scene, and the
+// queues emptied.
 TEST_F(FrameTest, ScenePassesComeInOrder) {
     testing_support::Journal journal;
     app::GAME_MAIN recorded(*backend, testing_support::recordingSubsystems(journal, *backend));
@@ -126,9 +127,10 @@ TEST_F(FrameTest, ScenePassesComeInOrder) {
     const auto frame = std::find(journal.begin(), journal.end(), "display.depthTest off");
     ASSERT_NE(frame, journal.end());
     const std::vector<std::string> expected = {
-        "display.depthTest off", "display.pictures 0",   "display.depthTest on", "world.objects",
-        "display.depthTest off", "display.blend alpha",  "display.pictures 1",   "display.depthTest on",
-        "display.clearPictures", "world.clearDrawLists", "display.present",
+        "display.depthTest off", "display.pictures 0",    "display.depthTest on", "world.objects",
+        "world.boards 0",        "display.depthTest off", "world.boards 1",       "display.blend additive",
+        "world.boards 2",        "display.blend alpha",   "display.pictures 1",   "display.depthTest on",
+        "display.clearPictures", "world.clearDrawLists",  "display.present",
     };
     ASSERT_GE(journal.end() - frame, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(std::vector<std::string>(frame, frame + expected.size()), expected);
