@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -116,11 +117,13 @@ inline bool sameKey(const Value& a, const Value& b) {
     return a.type == b.type && (b.isObject() ? a.o == b.o : a.same(b));
 }
 
-// Moves a value into a slot that holds no reference, leaving null behind, without touching counts.
-inline void moveRaw(Value& to, Value& from) {
-    to.type = from.type;
-    to.o = from.o;
-    from.type = Type::Null;
+// Moves a node's key and value into a node that holds neither, leaving nulls behind, without touching
+// counts: the two values are copied as the bytes they are (two wide moves instead of four narrow ones).
+inline void moveKeyAndValue(TableObject::Node& to, TableObject::Node& from) {
+    static_assert(offsetof(TableObject::Node, value) == sizeof(Value));
+    std::memcpy(static_cast<void*>(&to.key), static_cast<const void*>(&from.key), 2 * sizeof(Value));
+    from.key.type = Type::Null;
+    from.value.type = Type::Null;
 }
 
 }  // namespace
@@ -155,8 +158,7 @@ inline TableObject::Node* TableObject::claim(const Value& key, Node* main, bool&
             Node* before = occupantMain;
             while (before->next != main) before = before->next;
             before->next = free;
-            moveRaw(free->key, main->key);
-            moveRaw(free->value, main->value);
+            moveKeyAndValue(*free, *main);
             free->next = main->next;
             main->next = nullptr;
         } else {
@@ -222,7 +224,7 @@ void TableObject::set(const Value& key, const Value& value) {
         relayout(size);
 }
 
-void TableObject::allocate(uint32_t size) {
+inline void TableObject::allocate(uint32_t size) {
     nodes = nodeArrays.take(size);
     capacity = size;
     firstFree = size - 1;
@@ -241,9 +243,9 @@ void TableObject::relayout(uint32_t newSize) {
     Node* const fresh = nodes;
     const uint32_t mask = capacity - 1;
     Node* cursor = &fresh[firstFree];
-    for (Node *from = old, *end = old + oldCapacity; from != end; ++from) {
+    auto moveOver = [&](Node* from) {
         from->next = nullptr;
-        if (from->key.isNull()) continue;
+        if (from->key.isNull()) return;
         Node* main = &fresh[storedKeyHash(from->key) & mask];
         Node* taken = main;
         if (!main->key.isNull()) {
@@ -252,8 +254,7 @@ void TableObject::relayout(uint32_t newSize) {
                 Node* before = occupantMain;
                 while (before->next != main) before = before->next;
                 before->next = cursor;
-                moveRaw(cursor->key, main->key);
-                moveRaw(cursor->value, main->value);
+                moveKeyAndValue(*cursor, *main);
                 cursor->next = main->next;
                 main->next = nullptr;
             } else {
@@ -263,10 +264,14 @@ void TableObject::relayout(uint32_t newSize) {
             }
             main = cursor;
         }
-        moveRaw(taken->key, from->key);
-        moveRaw(taken->value, from->value);
+        moveKeyAndValue(*taken, *from);
         if (main == cursor)
             while (cursor != fresh && (!cursor->key.isNull() || cursor->next)) --cursor;
+    };
+    // Two nodes a round (sizes are even): a shrink visits mostly empty nodes, and this halves the counting.
+    for (Node *from = old, *end = old + oldCapacity; from != end; from += 2) {
+        moveOver(from);
+        moveOver(from + 1);
     }
     firstFree = static_cast<uint32_t>(cursor - fresh);
     count = keys;
