@@ -10,6 +10,9 @@
 // - a removal rebuilds the array at half its size when at most a quarter of the nodes still hold keys;
 // - a copy (`clone`, a derived class's members) is a new table of the same size filled in the source's
 //   iteration order.
+// Tables that grow and shrink as keys come and go are rebuilt often, so a rebuild is kept cheap: keys and
+// values move as raw bytes with no reference counting, a key's string hash is read from the string, and
+// node arrays of the smaller sizes are reused rather than allocated.
 
 #include <algorithm>
 #include <bit>
