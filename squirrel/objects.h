@@ -90,8 +90,9 @@ struct TableObject : Object {
 private:
     Node* mainPosition(const Value& key) const;
     Node* claim(const Value& key, Node* main, bool& roomLeft);
-    void rebuild(bool force);
-    void growAround(const Value& key, const Value& value);
+    void place(const Value& key, const Value& value, Node* main);
+    void relayoutFull();
+    void relayout(uint32_t newSize);
     void shrinkAfter(Node& n, Value* removed);
     void allocate(uint32_t size);
 };

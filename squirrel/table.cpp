@@ -10,13 +10,15 @@
 // - a removal rebuilds the array at half its size when at most a quarter of the nodes still hold keys;
 // - a copy (`clone`, a derived class's members) is a new table of the same size filled in the source's
 //   iteration order.
+// Tables that grow and shrink as keys come and go are rebuilt often, so a rebuild is kept cheap: keys and
+// values move as raw bytes with no reference counting, a key's string hash is read from the string, and
+// node arrays of the smaller sizes are reused rather than allocated.
 
 #include <algorithm>
-#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "squirrel/objects.h"
 
@@ -66,38 +68,37 @@ uint32_t hashOf(const Value& key) {
 
 // Node arrays of the smaller sizes are kept for reuse: a table that grows and shrinks as keys come and
 // go (and is rebuilt each time, as the original rebuilds it) then costs no allocation. A kept array's
-// keys and values are null and its links cleared.
+// keys and values are null and its links cleared. Each size keeps a small stack of arrays, so taking
+// and giving back are a few instructions.
 class NodeArrays {
 public:
     ~NodeArrays() {
-        for (auto& kept : kept_)
-            for (TableObject::Node* nodes : kept) delete[] nodes;
+        for (size_t s = 0; s < kSizes; ++s)
+            for (uint32_t k = 0; k < counts_[s]; ++k) delete[] kept_[s][k];
     }
     TableObject::Node* take(uint32_t size) {
-        std::vector<TableObject::Node*>* kept = keptFor(size);
-        if (!kept || kept->empty()) return new TableObject::Node[size];
-        TableObject::Node* nodes = kept->back();
-        kept->pop_back();
-        return nodes;
+        const uint32_t s = sizeIndex(size);
+        if (s < kSizes && counts_[s] != 0) return kept_[s][--counts_[s]];
+        return new TableObject::Node[size];
     }
     // `nodes` holds no key or value any more, and no links.
     void give(TableObject::Node* nodes, uint32_t size) {
-        std::vector<TableObject::Node*>* kept = keptFor(size);
-        if (!kept || kept->size() == kKeptPerSize) {
-            delete[] nodes;
+        const uint32_t s = sizeIndex(size);
+        if (s < kSizes && counts_[s] != kKeptPerSize) {
+            kept_[s][counts_[s]++] = nodes;
             return;
         }
-        kept->push_back(nodes);
+        delete[] nodes;
     }
 
 private:
-    static constexpr size_t kSizes = 9;  // 4 to 1024 nodes
-    static constexpr size_t kKeptPerSize = 16;
-    std::vector<TableObject::Node*>* keptFor(uint32_t size) {
-        const int log = std::countr_zero(size) - 2;
-        return log >= 0 && static_cast<size_t>(log) < kSizes ? &kept_[static_cast<size_t>(log)] : nullptr;
+    static constexpr uint32_t kSizes = 9;  // 4 to 1024 nodes
+    static constexpr uint32_t kKeptPerSize = 16;
+    static uint32_t sizeIndex(uint32_t size) {  // sizes are powers of two from 4 up
+        return static_cast<uint32_t>(std::countr_zero(size)) - 2;
     }
-    std::array<std::vector<TableObject::Node*>, kSizes> kept_;
+    TableObject::Node* kept_[kSizes][kKeptPerSize];
+    uint32_t counts_[kSizes] = {};
 };
 
 thread_local NodeArrays nodeArrays;
@@ -108,16 +109,24 @@ inline uint32_t keyHash(const Value& key) {
     return hashOf(key);
 }
 
+// keyHash() of a key that is in a table: a string key's hash was computed when it went in.
+inline uint32_t storedKeyHash(const Value& key) {
+    if (key.type == Type::String) return asString(key)->keyHash;
+    return hashOf(key);
+}
+
 // Value::same(), with the common case (an object: a string, most often) first.
 inline bool sameKey(const Value& a, const Value& b) {
     return a.type == b.type && (b.isObject() ? a.o == b.o : a.same(b));
 }
 
-// Moves a value into a slot that holds no reference, leaving null behind, without touching counts.
-inline void moveRaw(Value& to, Value& from) {
-    to.type = from.type;
-    to.o = from.o;
-    from.type = Type::Null;
+// Moves a node's key and value into a node that holds neither, leaving nulls behind, without touching
+// counts: the two values are copied as the bytes they are (two wide moves instead of four narrow ones).
+inline void moveKeyAndValue(TableObject::Node& to, TableObject::Node& from) {
+    static_assert(offsetof(TableObject::Node, value) == sizeof(Value));
+    std::memcpy(static_cast<void*>(&to.key), static_cast<const void*>(&from.key), 2 * sizeof(Value));
+    from.key.type = Type::Null;
+    from.value.type = Type::Null;
 }
 
 }  // namespace
@@ -145,15 +154,14 @@ inline TableObject::Node* TableObject::claim(const Value& key, Node* main, bool&
     Node* const free = &nodes[firstFree];
     Node* taken = main;
     if (!main->key.isNull()) {
-        Node* occupantMain = mainPosition(main->key);
+        Node* occupantMain = &nodes[storedKeyHash(main->key) & (capacity - 1)];
         if (main > free && occupantMain != main) {
             // The occupant was put here by another chain: it moves to the free node, keeping its place
             // in that chain.
             Node* before = occupantMain;
             while (before->next != main) before = before->next;
             before->next = free;
-            moveRaw(free->key, main->key);
-            moveRaw(free->value, main->value);
+            moveKeyAndValue(*free, *main);
             free->next = main->next;
             main->next = nullptr;
         } else {
@@ -176,17 +184,21 @@ inline TableObject::Node* TableObject::claim(const Value& key, Node* main, bool&
     return taken;
 }
 
+// Puts an absent key and its value in the table (`main` is the key's main position), rebuilding it
+// when that took the last free node.
+inline void TableObject::place(const Value& key, const Value& value, Node* main) {
+    bool roomLeft;
+    Node* placed = claim(key, main, roomLeft);
+    copyToUnreferenced(placed->value, value);
+    if (!roomLeft) [[unlikely]]
+        relayoutFull();
+    ++count;
+}
+
 void TableObject::insertNew(const Value& key, const Value& value) {
     if (capacity == 0) [[unlikely]]
         allocate(kMinSize);
-    bool roomLeft;
-    Node* placed = claim(key, mainPosition(key), roomLeft);
-    if (!roomLeft) [[unlikely]] {
-        growAround(key, value);
-        return;
-    }
-    copyToUnreferenced(placed->value, value);
-    ++count;
+    place(key, value, mainPosition(key));
 }
 
 // find() and, for an absent key, insertNew() in one walk.
@@ -200,47 +212,32 @@ void TableObject::set(const Value& key, const Value& value) {
             return;
         }
     }
-    bool roomLeft;
-    Node* placed = claim(key, main, roomLeft);
-    if (!roomLeft) [[unlikely]] {
-        growAround(key, value);
-        return;
-    }
-    copyToUnreferenced(placed->value, value);
-    ++count;
+    place(key, value, main);
 }
 
-// The last free node went to `key`: the array is rebuilt with the key in place (valueless), then the key
-// gets its value. (`key` and `value` may live in nodes that the rebuild frees.)
-[[gnu::noinline]] void TableObject::growAround(const Value& key, const Value& value) {
-    Value keyCopy = key, valueCopy = value;
-    rebuild(true);
-    *find(keyCopy) = std::move(valueCopy);
+// The last free node was just taken by a key not counted yet: the array is rebuilt at twice the size when
+// three quarters of the nodes hold counted keys, half when at most a quarter do, else the same size.
+[[gnu::noinline]] void TableObject::relayoutFull() {
+    const uint32_t size = capacity;
+    if (count >= size - size / 4)
+        relayout(size * 2);
+    else if (count <= size / 4 && size > kMinSize)
+        relayout(size / 2);
+    else
+        relayout(size);
 }
 
-void TableObject::allocate(uint32_t size) {
+inline void TableObject::allocate(uint32_t size) {
     nodes = nodeArrays.take(size);
     capacity = size;
     firstFree = size - 1;
     count = 0;
 }
 
-// Rebuilds the node array, reinserting the keys in node order: twice the size when three quarters of the
-// nodes hold counted keys (a key just placed is not counted yet), half when at most a quarter do, else
-// the same size, which only `force` asks for.
-void TableObject::rebuild(bool force) {
+// Rebuilds the node array at `newSize` nodes, reinserting the keys in node order (its count stays).
+void TableObject::relayout(uint32_t newSize) {
     const uint32_t oldCapacity = capacity;
-    const uint32_t size = std::max(capacity, kMinSize);
-    const uint32_t used = count;
-    uint32_t newSize;
-    if (used >= size - size / 4)
-        newSize = size * 2;
-    else if (used <= size / 4 && size > kMinSize)
-        newSize = size / 2;
-    else if (force)
-        newSize = size;
-    else
-        return;
+    const uint32_t keys = count;
     Node* old = nodes;
     allocate(newSize);
     // Keys and values move over as they are, with no count changes, each placed as claim() places a key
@@ -249,21 +246,18 @@ void TableObject::rebuild(bool force) {
     Node* const fresh = nodes;
     const uint32_t mask = capacity - 1;
     Node* cursor = &fresh[firstFree];
-    uint32_t moved = 0;
-    for (Node *from = old, *end = old + oldCapacity; from != end; ++from) {
+    auto moveOver = [&](Node* from) {
         from->next = nullptr;
-        if (from->key.isNull()) continue;
-        ++moved;
-        Node* main = &fresh[keyHash(from->key) & mask];
+        if (from->key.isNull()) return;
+        Node* main = &fresh[storedKeyHash(from->key) & mask];
         Node* taken = main;
         if (!main->key.isNull()) {
-            Node* occupantMain = &fresh[keyHash(main->key) & mask];
+            Node* occupantMain = &fresh[storedKeyHash(main->key) & mask];
             if (main > cursor && occupantMain != main) {
                 Node* before = occupantMain;
                 while (before->next != main) before = before->next;
                 before->next = cursor;
-                moveRaw(cursor->key, main->key);
-                moveRaw(cursor->value, main->value);
+                moveKeyAndValue(*cursor, *main);
                 cursor->next = main->next;
                 main->next = nullptr;
             } else {
@@ -273,13 +267,17 @@ void TableObject::rebuild(bool force) {
             }
             main = cursor;
         }
-        moveRaw(taken->key, from->key);
-        moveRaw(taken->value, from->value);
+        moveKeyAndValue(*taken, *from);
         if (main == cursor)
             while (cursor != fresh && (!cursor->key.isNull() || cursor->next)) --cursor;
+    };
+    // Two nodes a round (sizes are even): a shrink visits mostly empty nodes, and this halves the counting.
+    for (Node *from = old, *end = old + oldCapacity; from != end; from += 2) {
+        moveOver(from);
+        moveOver(from + 1);
     }
     firstFree = static_cast<uint32_t>(cursor - fresh);
-    count = moved;
+    count = keys;
     nodeArrays.give(old, oldCapacity);
 }
 
@@ -318,11 +316,11 @@ bool TableObject::remove(const Value& key, Value* removed) {
 }
 
 // remove() of the key in `n` (already unlinked and uncounted) when it leaves the table three quarters
-// empty: the key and value leave, the table is rebuilt, then they are released.
+// empty: the key and value leave, the table is rebuilt at half its size, then they are released.
 [[gnu::noinline]] void TableObject::shrinkAfter(Node& n, Value* removed) {
     Value oldKey = std::move(n.key);
     Value oldValue = std::move(n.value);
-    rebuild(false);
+    relayout(capacity / 2);
     if (removed) *removed = std::move(oldValue);
 }
 

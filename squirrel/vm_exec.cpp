@@ -71,15 +71,18 @@ inline bool sameIntegerOrEquals(const Value& a, const Value& b) {
     return equals(a, b);
 }
 
-// Counts one backward jump or call against the step limit, raising when the budget is spent. It
-// stays spent, so a script that catches "step limit exceeded" fails again at its next loop or call
-// instead of running on without a limit.
+// countStep() under a step limit: raises when the budget is spent. It stays spent, so a script that
+// catches "step limit exceeded" fails again at its next loop or call instead of running on without a
+// limit.
+[[gnu::noinline, gnu::cold]] void spendStep(Vm& vm) {
+    if (vm.stepBudget == 0) raise("step limit exceeded");
+    --vm.stepBudget;
+}
+// Counts one backward jump or call against the step limit. Without a limit (the budget is negative) a
+// step costs the one test of the budget's sign.
 inline void countStep(Vm& vm) {
-    if (vm.stepBudget > 0) {
-        --vm.stepBudget;
-    } else if (vm.stepBudget == 0) {
-        raise("step limit exceeded");
-    }
+    if (vm.stepBudget >= 0) [[unlikely]]
+        spendStep(vm);
 }
 
 // Where OP_FOREACH goes on with a next item: the target of the JMP after it (`next` points there), the
