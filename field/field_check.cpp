@@ -9,12 +9,14 @@
 #include <cmath>
 #include <limits>
 
+#include "render3d/math/scalars.h"
 #include "render3d/math/vectors.h"
 
 namespace field {
 namespace {
 
 using render3d::dotProduct;
+using render3d::truncatedToInt;
 
 // How far beyond an edge plane a point pushed over it is put back.
 constexpr float kEdgeClearance = 0.000625f;

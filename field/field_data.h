@@ -85,12 +85,4 @@ void growBounds(Bounded& bounds, const D3DVECTOR& lo, const D3DVECTOR& hi) {
 inline constexpr double kMaxGridCells = 4096.0 * 4096.0;
 inline constexpr std::uint64_t kMaxGridEntries = 64u << 20;
 
-// v truncated toward zero into out; false for NaN and values beyond the int range, whose truncation
-// C++ leaves undefined.
-inline bool truncatedToInt(float v, std::int32_t& out) {
-    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
-}
-
 }  // namespace field

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "render3d/math/scalars.h"
+
 namespace field {
 namespace {
+
+using render3d::truncatedToInt;
 
 // Half the side of the square around the look-at point in which the field is drawn.
 constexpr float kDrawReach = 90.0f;

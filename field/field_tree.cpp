@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "render3d/math/scalars.h"
+
 namespace field {
 namespace {
 
@@ -82,7 +84,7 @@ struct CellSpan {
 
 std::int32_t cellIndex(float offset, std::int32_t count) {
     std::int32_t i = 0;
-    truncatedToInt(offset, i);
+    render3d::truncatedToInt(offset, i);
     return std::clamp(i, 0, count - 1);
 }
 

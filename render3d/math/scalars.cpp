@@ -54,9 +54,9 @@ const DegreeTable& degreeTable() {
 }
 
 int wholeDegree(float degrees) {
-    // Every float in [-2^31, 2^31) truncates to an int32; NaN fails both tests.
-    if (!(degrees >= -2147483648.0f && degrees < 2147483648.0f)) return 0;
-    const int degree = static_cast<std::int32_t>(degrees) % 360;
+    std::int32_t whole = 0;
+    if (!truncatedToInt(degrees, whole)) return 0;
+    const int degree = whole % 360;
     return degree < 0 ? degree + 360 : degree;
 }
 

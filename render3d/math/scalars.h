@@ -6,6 +6,7 @@
 // entries computed once.
 
 #include <array>
+#include <cstdint>
 
 namespace render3d {
 
@@ -25,6 +26,14 @@ float headingYaw(float dx, float dz);
 using DegreeTable = std::array<float, 360>;
 
 const DegreeTable& degreeTable();
+
+// v truncated toward zero into out; false for NaN and values beyond the int range, whose truncation
+// C++ leaves undefined.
+inline bool truncatedToInt(float v, std::int32_t& out) {
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
 
 // An angle in degrees as the engine turns it into a whole degree for the table: truncated toward
 // zero, then reduced modulo 360 into 0 … 359. NaN and angles beyond the int range (whose truncation
