@@ -282,11 +282,14 @@ NodePtr Parser::ifStatement() {
     return n;
 }
 
-// A loop's body: the statement in which break and continue have a target.
+// A loop's body: the statement in which break and continue have a target; locals it declares end
+// with it.
 NodePtr Parser::loopBody() {
+    const size_t mark = scope_->locals.size();
     ++scope_->breakTargets, ++scope_->continueTargets;
     NodePtr body = statement();
     --scope_->breakTargets, --scope_->continueTargets;
+    scope_->locals.resize(mark);
     return body;
 }
 
@@ -296,18 +299,14 @@ NodePtr Parser::whileStatement() {
     expect('(');
     n->kids.push_back(commaExpr());
     expect(')');
-    size_t mark = scope_->locals.size();
     n->kids.push_back(loopBody());
-    scope_->locals.resize(mark);
     return n;
 }
 
 NodePtr Parser::doWhileStatement() {
     NodePtr n = node(NodeKind::DoWhile);
     lex_.next();
-    size_t mark = scope_->locals.size();
     n->kids.push_back(loopBody());
-    scope_->locals.resize(mark);
     expect(kTokWhile);
     expect('(');
     n->kids.push_back(commaExpr());
