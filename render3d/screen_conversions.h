@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/conversion_results.h"
 #include "render3d/math/vectors.h"
 
 namespace render3d {
 
-struct ScreenPoint {
-    std::int32_t x = 0, y = 0;
-};
+using ScreenPoint = engine::ConversionResults::ScreenPoint;
 
 // The screen point of `point`, or nothing when its projection falls outside the view. Only the
 // projected x and y are tested, so a point behind the camera whose projection falls inside counts

@@ -15,9 +15,7 @@ constexpr float kRayFar = 1000.0f;
 
 bool convert3Dto2D(engine::GameShell& shell, float x, float y, float z) {
     const auto point = render3d::convert3Dto2D({x, y, z}, shell.cameraIti(), shell.cameraSiten(), shell.cameraView());
-    engine::ConversionResults::ScreenPoint& stored = shell.conversionResults().screenPoint;
-    stored =
-        point ? engine::ConversionResults::ScreenPoint{point->x, point->y} : engine::ConversionResults::ScreenPoint{};
+    shell.conversionResults().screenPoint = point.value_or(render3d::ScreenPoint{});
     return point.has_value();
 }
 
