@@ -13,10 +13,16 @@ constexpr int32_t kStackMargin = 8;
 constexpr std::ptrdiff_t kMaxNativeStackBytes = 3 << 20;  // of the C++ stack, from the embedding entry
 
 // Drops the references held in the stack slots [from, end). Scalars left behind hold nothing:
-// registers above the running frame's may hold stale scalars, never references.
+// registers above the running frame's may hold stale scalars, never references. (Two slots a step:
+// every return runs this over the callee's registers, most of which hold scalars, and the loop's own
+// test costs as much as a slot's.)
 inline void dropReferences(Value* from, Value* end) {
-    for (Value* r = from; r < end; ++r)
-        if (r->isObject()) r->setNull();
+    Value* r = from;
+    for (; r + 1 < end; r += 2) {
+        if (r[0].isObject()) r[0].setNull();
+        if (r[1].isObject()) r[1].setNull();
+    }
+    if (r < end && r->isObject()) r->setNull();
 }
 inline void clearRange(Thread& th, int32_t from, int32_t to) {
     dropReferences(th.stack + from, th.stack + to);
@@ -47,8 +53,8 @@ bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
 [[gnu::always_inline]] inline Frame* pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
     FuncProto* p = callee->proto;
     int32_t newTop = fnIndex + 1 + p->maxRegs;
-    if (nargs != p->nParams || p->varargs || p->generator || !callee->env.isNull() ||
-        newTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity())
+    if (nargs != callee->plainArgs || newTop + kStackMargin >= th.stackSize ||
+        th.frames.size() + 1 >= th.frames.capacity())
         return nullptr;
     if (newTop > th.highWater) th.highWater = newTop;
     Frame& nf = th.frames.emplace_back();

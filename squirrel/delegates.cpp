@@ -309,7 +309,7 @@ Value fnBindEnv(Thread&, Value* args, int32_t) {
         c->outers = src->outers;
         c->defaults = src->defaults;
         c->ownerClass = src->ownerClass;
-        c->env = weak;
+        c->bindEnvironment(weak);
         return result;
     }
     auto* src = static_cast<NativeClosureObject*>(args[0].o);

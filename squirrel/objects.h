@@ -142,9 +142,18 @@ struct ClosureObject : Object {
     Value protoRef;
     std::vector<Value> outers;
     std::vector<Value> defaults;
-    Value env;  // a weak reference bound by bindenv, or null
+    Value env;  // a weak reference bound by bindenv (see bindEnvironment), or null
     Value ownerClass;
-    explicit ClosureObject(FuncProto* p) : Object(Type::Closure), proto(p), protoRef(p) {}
+    // The argument count (`this` included) of a call that can push this function's frame as it is:
+    // its parameter count, or -1 when every call takes the long way (varargs, a generator, a bound
+    // environment). One comparison on the path of every script call.
+    int32_t plainArgs;
+    explicit ClosureObject(FuncProto* p)
+        : Object(Type::Closure), proto(p), protoRef(p), plainArgs(p->varargs || p->generator ? -1 : p->nParams) {}
+    void bindEnvironment(Value weakEnv) {
+        env = std::move(weakEnv);
+        plainArgs = -1;
+    }
 };
 
 // Native functions get `this` in args[0] and the call's arguments after it.

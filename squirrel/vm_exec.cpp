@@ -59,6 +59,24 @@ inline bool compareNumbers(uint32_t kind, Number x, Number y) {
     }
 }
 
+// Whether a JCMP or JCMPI whose operand C is `c` skips its JMP when comparing the integers x and y.
+// Bit o of a comparison's mask says whether it holds when x is less than (o = 0), equal to (1) or
+// greater than (2) y; one shift of a constant of sixteen such masks, indexed by C (kind and
+// kCmpInvert), replaces a jump on the kind.
+constexpr uint64_t integerSkipMasks() {
+    constexpr uint8_t holds[] = {0b001, 0b011, 0b100, 0b110, 0b010, 0b101};  // in CompareKind order
+    uint64_t masks = 0;
+    for (uint32_t kind = kCmpLt; kind <= kCmpNe; ++kind) {
+        masks |= uint64_t{holds[kind]} << (4 * kind);
+        masks |= uint64_t{holds[kind] ^ 7u} << (4 * (kind | kCmpInvert));
+    }
+    return masks;
+}
+inline bool integerComparisonSkips(uint32_t c, int32_t x, int32_t y) {
+    const uint32_t outcome = static_cast<uint32_t>(x >= y) + static_cast<uint32_t>(x > y);
+    return (integerSkipMasks() >> (4 * (c & 15) + outcome)) & 1;
+}
+
 // Whether the instances' default delegate has a function named `key`.
 bool isInstanceDelegateName(Vm& vm, const Value& key) {
     const Value& dd = vm.defaultDelegates[static_cast<int>(Type::Instance)];
@@ -709,7 +727,7 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_JCMPI:
                     if (base[argA(i)].type == Type::Integer) {
                         int32_t imm = static_cast<int8_t>(argB(i));
-                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, imm) != ((argC(i) & kCmpInvert) != 0))
+                        if (integerComparisonSkips(argC(i), base[argA(i)].i, imm))
                             ++pc;
                         else
                             pc = takeJump(vm, pc);
@@ -721,8 +739,7 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_JCMP:
                 handle_OP_JCMP:
                     if (base[argA(i)].type == Type::Integer && base[argB(i)].type == Type::Integer) {
-                        if (compareNumbers(argC(i) & 7, base[argA(i)].i, base[argB(i)].i) !=
-                            ((argC(i) & kCmpInvert) != 0))
+                        if (integerComparisonSkips(argC(i), base[argA(i)].i, base[argB(i)].i))
                             ++pc;
                         else
                             pc = takeJump(vm, pc);
@@ -806,9 +823,9 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_CALL : {
                     SQ_SAVE_PC();
                     int32_t fnIndex = f->base + static_cast<int32_t>(argA(i));
-                    if (argC(i) & 1) th.stack[fnIndex + 1] = base[0];
+                    if (argC(i) & 1) base[argA(i) + 1] = base[0];
                     // A function named by C stays in its local: the fast path below never copies it.
-                    const Value* fn = argC(i) >> 1 ? &base[(argC(i) >> 1) - 1] : &th.stack[fnIndex];
+                    const Value* fn = &base[argC(i) >> 1 ? (argC(i) >> 1) - 1 : argA(i)];
                     if (vm.callsWatched) [[unlikely]] {
                         countStep(vm);
                         // prepareCall() raises the hook's call event.
