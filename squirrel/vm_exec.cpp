@@ -803,6 +803,8 @@ void run(Thread& th, size_t stopDepth) {
                     const Value& fn = base[argA(i)];
                     if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator &&
                         f->flags == 0 && !f->generator && !vm.debugHookArmed) {
+                        // A call like any other for the step limit, which alone ends endless tail recursion.
+                        countStep(vm);
                         int32_t dst = f->base - 1;
                         int32_t src = f->base + static_cast<int32_t>(argA(i));
                         if (argC(i) & 1) th.stack[src + 1] = base[0];

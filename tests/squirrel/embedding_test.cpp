@@ -164,6 +164,13 @@ TEST_F(SquirrelTest, ANewStepLimitIsANewBudget) {
     EXPECT_EQ(vm.lastError(), "step limit exceeded");
 }
 
+// A tail call reuses its frame, so the step limit alone ends a script that tail-calls itself for ever.
+TEST_F(SquirrelTest, TailCallsSpendSteps) {
+    vm.limitSteps(1000);
+    EXPECT_FALSE(vm.runBuffer("function g(n) { return g(n + 1); }\ng(0);", "tail.nut"));
+    EXPECT_EQ(vm.lastError(), "step limit exceeded");
+}
+
 // Metamethods of class instances run as frames of the caller's interpreter loop; a failure inside
 // one must still surface as the failure of the caller's operation.
 struct MetamethodCase {
