@@ -39,10 +39,9 @@ namespace {
     return nullptr;
 }
 
-// Comparison `kind` (a CompareKind) between two integers, or two floats (where NaN, as in compare(),
-// is neither less, greater nor equal).
-template <typename Number>
-inline bool compareNumbers(uint32_t kind, Number x, Number y) {
+// Ordering comparison `kind` (kCmpLt to kCmpGe) between two floats, where NaN, as in compare(), is
+// neither less nor greater. (Integers go through integerComparisonSkips; equality through equals().)
+inline bool compareFloats(uint32_t kind, float x, float y) {
     switch (kind) {
         case kCmpLt:
             return x < y;
@@ -50,12 +49,8 @@ inline bool compareNumbers(uint32_t kind, Number x, Number y) {
             return x <= y;
         case kCmpGt:
             return x > y;
-        case kCmpGe:
-            return x >= y;
-        case kCmpEq:
-            return x == y;
         default:
-            return x != y;
+            return x >= y;
     }
 }
 
@@ -754,7 +749,7 @@ void run(Thread& th, size_t stopDepth) {
                     if (kind >= kCmpEq) {
                         holds = equals(a, b) == (kind == kCmpEq);
                     } else if (a.isNumber() && b.isNumber()) {
-                        holds = compareNumbers(kind, a.toFloat(), b.toFloat());
+                        holds = compareFloats(kind, a.toFloat(), b.toFloat());
                     } else {
                         SQ_SAVE_PC();
                         int32_t r = compare(th, a, b);
