@@ -101,6 +101,7 @@ bool enterClosure(Thread& th, ClosureObject* cl, int32_t fnIndex, int32_t nargs,
     if (p->varargs) {
         f.varargBase = static_cast<int32_t>(th.varargs.size());
         f.varargCount = extra;
+        if (extra) f.flags |= kFrameSlowReturn;
         for (int32_t k = 0; k < extra; ++k) th.varargs.push_back(std::move(th.stack[base + np + k]));
     }
     if (!cl->env.isNull()) th.stack[base] = static_cast<WeakRefObject*>(cl->env.o)->get();

@@ -24,12 +24,32 @@ inline void dropReferences(Value* from, Value* end) {
     }
     if (r < end && r->isObject()) r->setNull();
 }
+// dropReferences() for the registers of a returning frame, [from, end), where `end` is a frame's
+// top: the stack holds more than kStackMargin slots above it. By then most registers hold scalars, so
+// the type bytes are or-ed together eight at a time (reading up to eight slots from `end` on, which
+// hold no references either) and only a frame still holding an object clears slot by slot.
+inline void dropFrameRegisters(Value* from, Value* end) {
+    static_assert(static_cast<uint32_t>(Type::String) == 4 && static_cast<uint32_t>(Type::Bool) == 3,
+                  "scalar types are 0-3: any object type or-ed in gives 4 or more");
+    static_assert(kStackMargin >= 8);
+    auto kindsOfEight = [](const Value* r) {
+        return static_cast<uint32_t>(r[0].type) | static_cast<uint32_t>(r[1].type) | static_cast<uint32_t>(r[2].type) |
+               static_cast<uint32_t>(r[3].type) | static_cast<uint32_t>(r[4].type) | static_cast<uint32_t>(r[5].type) |
+               static_cast<uint32_t>(r[6].type) | static_cast<uint32_t>(r[7].type);
+    };
+    uint32_t kinds = kindsOfEight(from);  // most frames have no more registers than these
+    for (const Value* r = from + 8; r < end; r += 8) kinds |= kindsOfEight(r);
+    if (kinds >= static_cast<uint32_t>(Type::String)) dropReferences(from, end);
+}
 inline void clearRange(Thread& th, int32_t from, int32_t to) {
     dropReferences(th.stack + from, th.stack + to);
 }
 void popFrame(Thread& thread);
 void unwindTo(Thread& thread, size_t depth);
-// Raises "stack overflow" unless registers up to `needTop` and one more frame fit.
+// Raises "stack overflow" unless registers up to `needTop` and one more frame fit. Every frame's base
+// lies above the base of the frame below it, so a thread holds fewer frames than stack slots and,
+// with room for a frame per slot (see Thread), a frame fits wherever its registers do; the frame
+// count is checked here all the same, off the path of plain calls.
 inline void checkStack(Thread& th, int32_t needTop) {
     if (needTop + kStackMargin >= th.stackSize || th.frames.size() + 1 >= th.frames.capacity()) raise("stack overflow");
     if (needTop > th.highWater) th.highWater = needTop;
@@ -53,9 +73,7 @@ bool prepareCall(Thread& thread, int32_t fnIndex, int32_t nargs, uint8_t flags);
 [[gnu::always_inline]] inline Frame* pushPlainFrame(Thread& th, ClosureObject* callee, int32_t fnIndex, int32_t nargs) {
     FuncProto* p = callee->proto;
     int32_t newTop = fnIndex + 1 + p->maxRegs;
-    if (nargs != callee->plainArgs || newTop + kStackMargin >= th.stackSize ||
-        th.frames.size() + 1 >= th.frames.capacity())
-        return nullptr;
+    if (nargs != callee->plainArgs || newTop + kStackMargin >= th.stackSize) return nullptr;
     if (newTop > th.highWater) th.highWater = newTop;
     Frame& nf = th.frames.emplace_back();
     nf.closure = callee;

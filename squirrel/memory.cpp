@@ -423,14 +423,13 @@ void unmapPages(void* pages, size_t bytes) {
 }
 
 FrameStack::FrameStack(size_t capacity)
-    : data_(static_cast<Frame*>(mapZeroedPages(capacity * sizeof(Frame)))), capacity_(capacity) {}
+    : data_(static_cast<Frame*>(mapZeroedPages(capacity * sizeof(Frame)))), end_(data_), capacity_(capacity) {}
 
 FrameStack::~FrameStack() {
     unmapPages(data_, capacity_ * sizeof(Frame));
 }
 
-Thread::Thread(Vm* v, int32_t size)
-    : Object(Type::Thread), vm(v), stackSize(size), frames(static_cast<size_t>(size) / 4) {
+Thread::Thread(Vm* v, int32_t size) : Object(Type::Thread), vm(v), stackSize(size), frames(static_cast<size_t>(size)) {
     // An all-zero Value is null.
     stack = static_cast<Value*>(mapZeroedPages(static_cast<size_t>(size) * sizeof(Value)));
 }

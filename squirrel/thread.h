@@ -38,6 +38,9 @@ constexpr uint8_t kFrameGuarded = 8;
 constexpr uint8_t kFrameHooked = 16;
 // An inline frame of a sort's compare function (see ActiveSort): its return hands the answer to the sort.
 constexpr uint8_t kFrameSort = 32;
+// The frame holds extra arguments (vargv) or has opened an error trap, which its return must let go:
+// the one test of a plain return is that a frame has no flags at all.
+constexpr uint8_t kFrameSlowReturn = 64;
 
 // The call frames of a thread: a fixed reservation (mapped lazily by the allocator) so that
 // pushing a frame never moves the others and costs no allocation.
@@ -54,24 +57,25 @@ public:
     ~FrameStack();
     FrameStack(const FrameStack&) = delete;
     FrameStack& operator=(const FrameStack&) = delete;
-    size_t size() const { return size_; }
+    size_t size() const { return static_cast<size_t>(end_ - data_); }
     size_t capacity() const { return capacity_; }
-    bool empty() const { return size_ == 0; }
-    Frame& back() { return data_[size_ - 1]; }
+    bool empty() const { return end_ == data_; }
+    Frame& back() { return end_[-1]; }
     const Frame& operator[](size_t k) const { return data_[k]; }
     Frame& operator[](size_t k) { return data_[k]; }
+    // Kept as pointers: a call pushes and a return pops without working out an address.
     Frame& emplace_back() {
-        Frame& f = data_[size_++];
+        Frame& f = *end_++;
         f = Frame();
         return f;
     }
-    void push_back(const Frame& f) { data_[size_++] = f; }
-    void pop_back() { --size_; }
-    void clear() { size_ = 0; }
+    void push_back(const Frame& f) { *end_++ = f; }
+    void pop_back() { --end_; }
+    void clear() { end_ = data_; }
 
 private:
     Frame* data_;
-    size_t size_ = 0;
+    Frame* end_;  // one past the innermost frame
     size_t capacity_;
 };
 
@@ -112,7 +116,7 @@ struct Thread : Object {
     int32_t stackSize;
     int32_t top = 0;
     int32_t highWater = 0;
-    FrameStack frames;
+    FrameStack frames;  // room for one frame a stack slot (see checkStack)
     TrapStack traps;
     std::vector<Value> varargs;
     std::vector<ActiveSort> sorts;  // innermost last, one for each kFrameSort frame

@@ -89,15 +89,17 @@ struct Value {
         return *this;
     }
     [[gnu::always_inline]] Value& operator=(Value&& other) noexcept {
-        if (this != &other) {
-            Type oldType = type;
-            Object* old = o;
-            type = other.type;
-            o = other.o;
-            other.type = Type::Null;
-            if (oldType >= Type::String) release(old);
-        }
+        if (this != &other) moveFrom(other);
         return *this;
+    }
+    // Move assignment from a value known to be held elsewhere (no test for moving onto itself).
+    [[gnu::always_inline]] void moveFrom(Value& other) noexcept {
+        Type oldType = type;
+        Object* old = o;
+        type = other.type;
+        o = other.o;
+        other.type = Type::Null;
+        if (oldType >= Type::String) release(old);
     }
     void setNull() {
         if (isObject()) {

@@ -68,7 +68,7 @@ constexpr uint64_t integerSkipMasks() {
     return masks;
 }
 inline bool integerComparisonSkips(uint32_t c, int32_t x, int32_t y) {
-    const uint32_t outcome = static_cast<uint32_t>(x >= y) + static_cast<uint32_t>(x > y);
+    const uint32_t outcome = x < y ? 0 : x == y ? 1 : 2;
     return (integerSkipMasks() >> (4 * (c & 15) + outcome)) & 1;
 }
 
@@ -289,6 +289,7 @@ Value failedOperationError(Thread& th, const Frame& caller) {
 // was suspended.
 void run(Thread& th, size_t stopDepth) {
     Vm& vm = *th.vm;
+    const Frame* const stopFrame = &th.frames[stopDepth];  // run() returns when this frame returns
     // Where each opcode's handler starts, in OpCode order. The loop jumps through this table rather than
     // through the switch's own, so that the compiler can end every handler with its own copy of that
     // indirect jump instead of all returning to one shared dispatch (see CMakeLists.txt); the switch
@@ -318,8 +319,9 @@ void run(Thread& th, size_t stopDepth) {
         const Value* K = proto->constants.data();
         th.top = f->top;
 
+        uint32_t i;  // the instruction being run
         for (;;) {
-            const uint32_t i = *pc++;
+            i = *pc++;
             const Value* keyOperand;  // the operand that differs between two opcodes sharing a handler
             goto* handlers[opOf(i)];
             switch (opOf(i)) {
@@ -797,7 +799,7 @@ void run(Thread& th, size_t stopDepth) {
                     if (argC(i) >> 1) base[argA(i)] = base[(argC(i) >> 1) - 1];
                     const Value& fn = base[argA(i)];
                     if (fn.type == Type::Closure && !static_cast<ClosureObject*>(fn.o)->proto->generator &&
-                        f->flags == 0 && !f->generator && !vm.debugHookArmed) {
+                        (f->flags & ~kFrameSlowReturn) == 0 && !f->generator && !vm.debugHookArmed) {
                         // A call like any other for the step limit, which alone ends endless tail recursion.
                         countStep(vm);
                         int32_t dst = f->base - 1;
@@ -829,8 +831,18 @@ void run(Thread& th, size_t stopDepth) {
                     } else if (fn->type == Type::Closure) {
                         if (Frame* callee = pushPlainFrame(th, static_cast<ClosureObject*>(fn->o), fnIndex,
                                                            static_cast<int32_t>(argB(i)))) {
+                            // Runs the callee at once from what is known here, without reading its frame back.
                             f = callee;
-                            goto enterFrame;
+                            cl = callee->closure;
+                            proto = cl->proto;
+                            pc = proto->code.data();
+                            base += argA(i) + 1;
+                            K = proto->constants.data();
+                            th.top = callee->top;
+                            // Its first instruction is dispatched here: a jump back to the loop's head
+                            // makes the compiler give up every handler's own copy of the dispatch.
+                            i = *pc++;
+                            goto* handlers[opOf(i)];
                         }
                     }
                     if (argC(i) >> 1) th.stack[fnIndex] = *fn;  // the long ways find the function in its slot
@@ -901,15 +913,18 @@ void run(Thread& th, size_t stopDepth) {
                 case OP_RETURN:
                 handle_OP_RETURN : {
                     uint8_t flags = f->flags;
-                    if (flags == 0 && f->varargCount == 0 && th.traps.size() == f->trapBase) {
+                    if (flags == 0) {
                         // A plain call's return: the result replaces the callee in its slot, then the registers go.
+                        // (Replacing the callee may free it and its code: nothing of either is read after.)
+                        Value* const top = base + proto->maxRegs;  // a script frame's top
                         if (argB(i))
-                            base[-1] = std::move(base[argA(i)]);
+                            base[-1].moveFrom(base[argA(i)]);  // a register, never the callee's slot
                         else
                             base[-1].setNull();
-                        dropReferences(base, th.stack + f->top);
+                        base[0].setNull();  // `this`, nearly always an object
+                        dropFrameRegisters(base + 1, top);
                         th.frames.pop_back();
-                        if (th.frames.size() <= stopDepth) return;
+                        if (f <= stopFrame) return;
                         --f;  // the caller's frame lies just below
                         goto enterFrame;
                     }
@@ -1120,6 +1135,7 @@ void run(Thread& th, size_t stopDepth) {
                 handle_OP_PUSHTRAP:
                     th.traps.push_back({static_cast<uint32_t>(th.frames.size()), pc + argSBx(i),
                                         f->base + static_cast<int32_t>(argA(i)), f->top});
+                    f->flags |= kFrameSlowReturn;
                     break;
                 case OP_POPTRAP:
                 handle_OP_POPTRAP:
