@@ -312,8 +312,7 @@ void run(Thread& th, size_t stopDepth) {
     reentry:
         f = &th.frames.back();
     enterFrame:  // runs f, the innermost frame
-        ClosureObject* cl = f->closure;
-        FuncProto* proto = cl->proto;
+        FuncProto* proto = f->closure->proto;
         pc = f->pc;
         Value* base = th.stack + f->base;
         const Value* K = proto->constants.data();
@@ -347,7 +346,7 @@ void run(Thread& th, size_t stopDepth) {
                     break;
                 case OP_GETOUTER:
                 handle_OP_GETOUTER:
-                    base[argA(i)] = cl->outers[argB(i)];
+                    base[argA(i)] = f->closure->outers[argB(i)];
                     break;
                 case OP_GETENV:
                 handle_OP_GETENV : {
@@ -833,8 +832,7 @@ void run(Thread& th, size_t stopDepth) {
                                                            static_cast<int32_t>(argB(i)))) {
                             // Runs the callee at once from what is known here, without reading its frame back.
                             f = callee;
-                            cl = callee->closure;
-                            proto = cl->proto;
+                            proto = callee->closure->proto;
                             pc = proto->code.data();
                             base += argA(i) + 1;
                             K = proto->constants.data();
