@@ -1,16 +1,13 @@
 #!/bin/bash
 # Runs the Squirrel conformance corpus with our `sq`: every NAME.nut is run in a scratch copy of the
 # corpus folder by its bare file name, and its standard output (plus standard error and exit code
-# when NAME.stderr / NAME.exitcode exist) is compared byte for byte with the recorded files.
-# Every test must pass, except those named in known_differences.txt (beside this script), which are
-# reported, not failed.
+# when NAME.stderr / NAME.exitcode exist) is compared byte for byte with the recorded files. Every
+# test must pass.
 # Usage: run_corpus.sh SQ CORPUS_DIR SCRATCH_DIR
 set -u
 sq=$1
 corpus=$2
 scratch=$3
-known=$(grep -v '^#' "$(dirname "$(realpath "$0")")/known_differences.txt" | awk '{print $1}')
-
 if [ ! -d "$corpus" ]; then
     echo "SKIP: the Squirrel corpus ($corpus) is not present"
     exit 77
@@ -22,11 +19,8 @@ cd "$scratch" || exit 1
 
 passed=0
 failed=0
-reported=0
 for script in *.nut; do
     name=${script%.nut}
-    known_difference=0
-    echo "$known" | grep -qxF "$name" && known_difference=1
     timeout 60 "$sq" "$script" >"$name.out" 2>"$name.err" </dev/null
     status=$?
     expectedStatus=0
@@ -37,14 +31,11 @@ for script in *.nut; do
     [ "$status" -eq "$expectedStatus" ] || ok=0
     if [ $ok -eq 1 ]; then
         passed=$((passed + 1))
-    elif [ $known_difference -eq 1 ]; then
-        reported=$((reported + 1))
-        echo "known difference (see known_differences.txt): $name"
     else
         failed=$((failed + 1))
         echo "FAIL $name (exit $status, expected $expectedStatus)"
         diff "$name.out" "$name.expected" | head -20
     fi
 done
-echo "$passed passed, $failed failed, $reported skipped"
+echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
